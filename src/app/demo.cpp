@@ -1,0 +1,87 @@
+#include "app/demo.h"
+
+#include <utility>
+
+#include "app/music_player.h"
+#include "app/timer.h"
+#include "layers/image_layer.h"
+#include "layers/scene_layer.h"
+#include "platform/os/window.h"
+#include "scene/scene.h"
+
+Demo::Demo() : display(std::make_unique<Display>()) {}
+
+Demo::~Demo() {
+    scenes.clear();
+    sceneLayers.clear();
+    imageLayers.clear();
+    layers.clear();
+    music.reset();
+    display.reset();
+}
+
+void Demo::addSceneLayer(std::unique_ptr<SceneLayer> layer) {
+    sceneLayers.push_back(layer.get());
+    layers.push_back(std::move(layer));
+}
+
+void Demo::addImageLayer(std::unique_ptr<ImageLayer> layer) {
+    imageLayers.push_back(layer.get());
+    layers.push_back(std::move(layer));
+}
+
+Layer* Demo::findLayer(int number, float time) const {
+    for (const auto& layer : layers) {
+        if (layer->number == number && layer->end > time) {
+            return layer.get();
+        }
+    }
+    return nullptr;
+}
+
+ImageLayer* Demo::findImageLayer(int number, float time) const {
+    for (ImageLayer* layer : imageLayers) {
+        if (layer->number == number && layer->end > time) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+bool Demo::prepare() {
+    sortLayers();
+    return true;
+}
+
+void Demo::loadMusic(const std::string& path) {
+    if (noSound) {
+        return;
+    }
+}
+
+// Exchange sort: for each position, swap in any later layer with a smaller number.
+void Demo::sortLayers() {
+    for (size_t i = 0; i < layers.size(); ++i) {
+        for (size_t j = i; j < layers.size(); ++j) {
+            if (layers[j]->number < layers[i]->number) {
+                std::swap(layers[i], layers[j]);
+            }
+        }
+    }
+}
+
+void Demo::frame() {
+    display->beginFrame();
+    display->clear();
+    for (const auto& layer : layers) {
+        // Read anew for every layer: later layers see a slightly later time.
+        const float t = static_cast<float>(timer.now());
+        if (!(static_cast<float>(endTime) > t)) {
+            os::postQuitMessage(0);  // the frame still draws its remaining layers
+        }
+        if (layer->visibleAt(t)) {
+            layer->render(*display);
+        }
+    }
+    display->endFrame();
+}

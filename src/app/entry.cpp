@@ -1,0 +1,46 @@
+#include "app/entry.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/demo.h"
+#include "app/log.h"
+#include "platform/os/platform.h"
+#include "platform/os/window.h"
+
+namespace {
+
+// Takes messages without waiting; draws a frame whenever there is none. Ends right after the quit
+// message has been taken and dispatched.
+void messageLoop(Demo& demo) {
+    os::Message message;
+    for (;;) {
+        if (os::peekMessage(message)) {
+            os::translateMessage(message);
+            os::dispatchMessage(message);
+            if (message.id == os::kMessageQuit) {
+                return;
+            }
+        } else {
+            demo.frame();
+        }
+    }
+}
+
+}  // namespace
+
+int runPlayer() {
+    std::string error;
+    if (!os::start(os::Config{}, error)) {
+        std::fprintf(stderr, "nuppeliko: %s\n", error.c_str());
+        return 1;
+    }
+    int status = 0;
+    {
+        Demo demo;
+        Log::write("-------- DEMO NUPPELIKO alkaa ----------\n");
+        messageLoop(demo);
+    }
+    os::stop();
+    return status;
+}

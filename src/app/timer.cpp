@@ -1,0 +1,9 @@
+#include "app/timer.h"
+
+#include "platform/os/clock.h"
+
+Timer timer;
+
+void Timer::start() { origin = static_cast<float>(os::milliseconds() * 0.001); }
+
+double Timer::now() const { return os::milliseconds() * 0.001 - origin; }

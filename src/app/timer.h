@@ -1,0 +1,13 @@
+#pragma once
+// The timeline clock: seconds as 32-bit floats, from the platform's millisecond clock.
+
+struct Timer {
+    float origin = 0.0f;  // seconds; lowered by the start second after start()
+
+    // origin = the clock now, in seconds.
+    void start();
+    // Timeline seconds: the clock minus origin (computed in double, kept by callers as float).
+    double now() const;
+};
+
+extern Timer timer;

@@ -1,0 +1,22 @@
+#pragma once
+// A numbered layer of the timeline, visible from `start` (included) to `end` (excluded), drawn in
+// ascending order of `number`.
+
+#include <string>
+
+class Display;
+
+class Layer {
+public:
+    virtual ~Layer() = default;
+
+    // Draws the layer for the current time; called only while it is visible.
+    virtual void render(Display& display) = 0;
+
+    bool visibleAt(float t) const { return t >= start && t < end; }
+
+    float start = 0.0f;    // seconds on the timeline
+    float end = 10000.0f;  // seconds; set by the script's "end" line
+    int number = -1;       // drawing order and the key script lines use
+    std::string name;      // the file the layer shows, without folder
+};

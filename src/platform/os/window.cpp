@@ -1,0 +1,283 @@
+#include "platform/os/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/os/display_mode.h"
+#include "platform/os/os_state.h"
+#include "platform/os/sdl_window.h"
+
+namespace os {
+
+struct WindowClass {
+    std::string name;
+    WindowProc procedure = nullptr;
+};
+
+struct Window {
+    WindowClass* windowClass = nullptr;
+    SDL_Window* sdl = nullptr;  // null on a headless platform
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullscreen = false;
+};
+
+namespace {
+
+std::vector<std::unique_ptr<WindowClass>> classes;
+std::vector<std::unique_ptr<Window>> windows;
+std::deque<Message> queue;
+std::vector<EventPump> pumps;
+
+WindowClass* findClass(std::string_view name) {
+    for (auto& c : classes) {
+        if (c->name == name) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+bool alive(const Window* window) {
+    return std::any_of(windows.begin(), windows.end(),
+                       [window](const auto& w) { return w.get() == window; });
+}
+
+Window* fromSdlId(Uint32 id) {
+    for (auto& w : windows) {
+        if (w->sdl && SDL_GetWindowID(w->sdl) == id) {
+            return w.get();
+        }
+    }
+    return nullptr;
+}
+
+unsigned virtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return static_cast<unsigned>('A' + (key - SDLK_a));
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<unsigned>(key);
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return kKeyF1 + static_cast<unsigned>(key - SDLK_F1);
+    }
+    switch (key) {
+        case SDLK_ESCAPE: return kKeyEscape;
+        case SDLK_RETURN: return kKeyReturn;
+        case SDLK_KP_ENTER: return kKeyReturn;
+        case SDLK_SPACE: return kKeySpace;
+        case SDLK_TAB: return kKeyTab;
+        case SDLK_BACKSPACE: return kKeyBackspace;
+        case SDLK_LEFT: return kKeyLeft;
+        case SDLK_UP: return kKeyUp;
+        case SDLK_RIGHT: return kKeyRight;
+        case SDLK_DOWN: return kKeyDown;
+        default: return 0;
+    }
+}
+
+void translateEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN) {
+        if (Window* w = fromSdlId(event.key.windowID)) {
+            postMessage(w, kMessageKeyDown, virtualKey(event.key.keysym.sym), 0);
+        }
+    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        if (Window* w = fromSdlId(event.window.windowID)) {
+            postMessage(w, kMessageClose, 0, 0);
+        }
+    }
+    // SDL_QUIT follows the close of the last window; the close message already stands for it.
+}
+
+}  // namespace
+
+namespace detail {
+void pumpEvents(bool wait) {
+    for (EventPump pump : pumps) {
+        pump();
+    }
+    if (!state().videoOpen) {
+        if (wait && queue.empty()) {
+            SDL_Delay(5);
+        }
+        return;
+    }
+    SDL_Event event;
+    // Other pumps need polling too, so waiting is bounded.
+    if (wait && queue.empty() && SDL_WaitEventTimeout(&event, 10)) {
+        translateEvent(event);
+    }
+    while (SDL_PollEvent(&event)) {
+        translateEvent(event);
+    }
+}
+}  // namespace detail
+
+bool registerClass(std::string_view name, WindowProc procedure) {
+    if (findClass(name) || !procedure) {
+        return false;
+    }
+    auto c = std::make_unique<WindowClass>();
+    c->name = std::string(name);
+    c->procedure = procedure;
+    classes.push_back(std::move(c));
+    return true;
+}
+
+bool unregisterClass(std::string_view name) {
+    WindowClass* c = findClass(name);
+    if (!c) {
+        return false;
+    }
+    if (std::any_of(windows.begin(), windows.end(),
+                    [c](const auto& w) { return w->windowClass == c; })) {
+        return false;
+    }
+    std::erase_if(classes, [c](const auto& p) { return p.get() == c; });
+    return true;
+}
+
+Window* createWindow(std::string_view className, std::string_view title, int x, int y, int width,
+                     int height) {
+    WindowClass* c = findClass(className);
+    if (!c) {
+        return nullptr;
+    }
+    auto w = std::make_unique<Window>();
+    w->windowClass = c;
+    w->x = x;
+    w->y = y;
+    w->width = width;
+    w->height = height;
+    const auto& fullscreen = detail::fullscreenRequest();
+    if (detail::state().videoOpen) {
+        const std::string titleText(title);
+        w->sdl = SDL_CreateWindow(titleText.c_str(), x, y, std::max(width, 1),
+                                  std::max(height, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (!w->sdl) {
+            return nullptr;
+        }
+        if (fullscreen.active) {
+            SDL_DisplayMode mode{};
+            mode.w = fullscreen.width;
+            mode.h = fullscreen.height;
+            SDL_DisplayMode closest{};
+            if (SDL_GetClosestDisplayMode(0, &mode, &closest)) {
+                SDL_SetWindowDisplayMode(w->sdl, &closest);
+            }
+            w->fullscreen = true;
+        }
+    }
+    windows.push_back(std::move(w));
+    return windows.back().get();
+}
+
+void showWindow(Window* window) {
+    if (!alive(window) || !window->sdl) {
+        return;
+    }
+    if (window->fullscreen) {
+        SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN);
+        SDL_ShowWindow(window->sdl);
+        return;
+    }
+    SDL_ShowWindow(window->sdl);
+    // The size given is the outer size: take the frame the window manager added off the client.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) == 0 &&
+        top + bottom + left + right > 0) {
+        SDL_SetWindowSize(window->sdl, std::max(window->width - left - right, 1),
+                          std::max(window->height - top - bottom, 1));
+        SDL_SetWindowPosition(window->sdl, window->x + left, window->y + top);
+    }
+}
+
+// Nothing is painted outside the frames, so there is nothing to bring up to date here.
+void updateWindow(Window* window) {}
+
+bool destroyWindow(Window* window) {
+    if (!alive(window)) {
+        return false;
+    }
+    window->windowClass->procedure(window, kMessageDestroy, 0, 0);
+    if (!alive(window)) {  // the procedure may have destroyed it already
+        return true;
+    }
+    if (window->sdl) {
+        SDL_DestroyWindow(window->sdl);
+    }
+    std::erase_if(windows, [window](const auto& p) { return p.get() == window; });
+    return true;
+}
+
+bool peekMessage(Message& message) {
+    if (queue.empty()) {
+        detail::pumpEvents(false);
+    }
+    if (queue.empty()) {
+        return false;
+    }
+    message = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+bool getMessage(Message& message) {
+    while (queue.empty()) {
+        detail::pumpEvents(true);
+    }
+    message = queue.front();
+    queue.pop_front();
+    return message.id != kMessageQuit;
+}
+
+void postQuitMessage(int exitCode) {
+    queue.push_back(Message{nullptr, kMessageQuit, static_cast<std::uintptr_t>(exitCode), 0});
+}
+
+void postMessage(Window* window, unsigned id, std::uintptr_t wParam, std::intptr_t lParam) {
+    queue.push_back(Message{window, id, wParam, lParam});
+}
+
+void translateMessage(const Message&) {}
+
+std::intptr_t dispatchMessage(const Message& message) {
+    if (!message.window || !alive(message.window)) {
+        return 0;
+    }
+    return message.window->windowClass->procedure(message.window, message.id, message.wParam,
+                                                  message.lParam);
+}
+
+std::intptr_t defaultWindowProc(Window* window, unsigned message, std::uintptr_t, std::intptr_t) {
+    if (message == kMessageClose) {
+        destroyWindow(window);
+    }
+    return 0;
+}
+
+void addEventPump(EventPump pump) { pumps.push_back(pump); }
+
+void removeEventPump(EventPump pump) { std::erase(pumps, pump); }
+
+SDL_Window* sdlWindow(Window* window) { return alive(window) ? window->sdl : nullptr; }
+
+void windowClientSize(Window* window, int& width, int& height) {
+    width = height = 0;
+    if (!alive(window)) {
+        return;
+    }
+    if (window->sdl) {
+        SDL_GL_GetDrawableSize(window->sdl, &width, &height);
+    } else {
+        width = window->width;
+        height = window->height;
+    }
+}
+
+}  // namespace os

@@ -1,0 +1,79 @@
+#pragma once
+// Windows and the thread's message queue, in the old window system's model: a window belongs to
+// a registered class whose procedure receives the window's messages; the program takes messages
+// from the queue (with or without waiting) and dispatches them to the procedures.
+//
+// Closing a window through the window manager arrives as kMessageClose; the default procedure
+// destroys the window on it, and destroying a window delivers kMessageDestroy to its procedure.
+
+#include <cstdint>
+#include <string_view>
+
+namespace os {
+
+struct Window;
+
+// Message identifiers (the old values, which tests and traces show).
+constexpr unsigned kMessageDestroy = 0x0002;
+constexpr unsigned kMessageClose = 0x0010;
+constexpr unsigned kMessageQuit = 0x0012;
+constexpr unsigned kMessageKeyDown = 0x0100;
+
+// Virtual key codes carried by kMessageKeyDown in `wParam`.
+constexpr unsigned kKeyBackspace = 0x08;
+constexpr unsigned kKeyTab = 0x09;
+constexpr unsigned kKeyReturn = 0x0D;
+constexpr unsigned kKeyEscape = 0x1B;
+constexpr unsigned kKeySpace = 0x20;
+constexpr unsigned kKeyLeft = 0x25;
+constexpr unsigned kKeyUp = 0x26;
+constexpr unsigned kKeyRight = 0x27;
+constexpr unsigned kKeyDown = 0x28;
+constexpr unsigned kKeyF1 = 0x70;  // F1 to F12 follow
+
+struct Message {
+    Window* window = nullptr;  // null for thread messages such as kMessageQuit
+    unsigned id = 0;
+    std::uintptr_t wParam = 0;  // key code; the exit code of kMessageQuit
+    std::intptr_t lParam = 0;
+};
+
+using WindowProc = std::intptr_t (*)(Window* window, unsigned message, std::uintptr_t wParam,
+                                     std::intptr_t lParam);
+
+// Window classes by name. registerClass fails when the name is taken; unregisterClass when it
+// is unknown or a window of the class still exists.
+bool registerClass(std::string_view name, WindowProc procedure);
+bool unregisterClass(std::string_view name);
+
+// A window of a registered class with a title, position and outer size, hidden until shown.
+// Null when the class is unknown or the window system refuses. In full screen (after
+// changeToFullscreenMode) the window covers the screen in that mode.
+Window* createWindow(std::string_view className, std::string_view title, int x, int y, int width,
+                     int height);
+void showWindow(Window* window);
+void updateWindow(Window* window);
+// Delivers kMessageDestroy to the window's procedure, then frees the window.
+bool destroyWindow(Window* window);
+
+// Takes the next message without waiting and removes it; false when there is none.
+bool peekMessage(Message& message);
+// Waits for the next message; false when it is kMessageQuit (which is still stored in `message`).
+bool getMessage(Message& message);
+// Puts kMessageQuit with the exit code at the end of the queue.
+void postQuitMessage(int exitCode);
+void postMessage(Window* window, unsigned id, std::uintptr_t wParam, std::intptr_t lParam);
+// Kept for the loop's shape: no window here reads character messages, so nothing is added.
+void translateMessage(const Message& message);
+// Calls the procedure of the message's window; 0 for thread messages.
+std::intptr_t dispatchMessage(const Message& message);
+std::intptr_t defaultWindowProc(Window* window, unsigned message, std::uintptr_t wParam,
+                                std::intptr_t lParam);
+
+// Another source of window-system events (the dialog toolkit) that the queue polls: `pump`
+// delivers what is pending through postMessage and returns at once.
+using EventPump = void (*)();
+void addEventPump(EventPump pump);
+void removeEventPump(EventPump pump);
+
+}  // namespace os

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/os/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CaseInsensitivePaths : public testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("nuppeliko-files-" + std::to_string(::getpid()));
+        fs::create_directories(root / "tavara" / "maps");
+        std::ofstream(root / "tavara" / "maps" / "wood.jpg") << "w";
+        std::ofstream(root / "tavara" / "Exact.PNG") << "e";
+        std::ofstream(root / "tavara" / "exact.png") << "other";
+        fs::create_directories(root / "tavara" / "dir.3ds");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    std::string at(const std::string& relative) const { return root.string() + "/" + relative; }
+
+    fs::path root;
+};
+
+TEST_F(CaseInsensitivePaths, ResolvesEachComponent) {
+    struct Case {
+        const char* asked;
+        const char* found;  // relative to root; "" = not found
+    };
+    const Case cases[] = {
+        {"tavara/maps/wood.jpg", "tavara/maps/wood.jpg"},
+        {"tavara//MAPS\\WOOD.JPG", "tavara//maps/wood.jpg"},
+        {"TAVARA/maps/Wood.Jpg", "tavara/maps/wood.jpg"},
+        {"tavara/Exact.PNG", "tavara/Exact.PNG"},  // the exact name wins over the other case
+        {"tavara/exact.png", "tavara/exact.png"},
+        {"tavara/maps/missing.jpg", ""},
+        {"tavara/nothere/wood.jpg", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = *c.found ? at(c.found) : "";
+        EXPECT_EQ(os::resolvePath(at(c.asked)), expected) << c.asked;
+    }
+}
+
+TEST_F(CaseInsensitivePaths, OpenAndReadWholeFiles) {
+    std::string contents;
+    ASSERT_TRUE(os::readFile(at("TAVARA\\MAPS\\WOOD.JPG"), contents));
+    EXPECT_EQ(contents, "w");
+    EXPECT_FALSE(os::readFile(at("tavara/none"), contents));
+    EXPECT_EQ(os::openFile(at("tavara/dir.3ds"), "rb"), nullptr) << "a folder is not a file";
+    EXPECT_EQ(os::openFile("", "rb"), nullptr);
+}
+
+}  // namespace

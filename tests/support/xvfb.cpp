@@ -1,0 +1,97 @@
+#include "support/xvfb.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace testing_support {
+
+XvfbSession::XvfbSession(int width, int height, bool windowManager) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return;
+    }
+    serverPid = fork();
+    if (serverPid == 0) {
+        setpgid(0, 0);
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        freopen("/dev/null", "w", stderr);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes the display number it took, then a line feed, once it accepts clients.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        return;
+    }
+    display = ":" + number;
+    if (windowManager) {
+        ProcessOptions options;
+        options.environment = {environment()};
+        windowManagerProcess = new BackgroundProcess({"openbox"}, options);
+        // The manager has taken over once it has set its supporting-check window.
+        for (int i = 0; i < 100; ++i) {
+            auto probe = runProcess({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, options);
+            if (probe.out.find("window id") != std::string::npos) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+}
+
+XvfbSession::~XvfbSession() {
+    delete windowManagerProcess;
+    if (serverPid > 0) {
+        kill(-serverPid, SIGTERM);
+        int status;
+        waitpid(serverPid, &status, 0);
+    }
+}
+
+ProcessResult XvfbSession::xdotool(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessOptions options;
+    options.environment = {environment()};
+    options.timeout = std::chrono::milliseconds(30000);
+    return runProcess(argv, options);
+}
+
+std::string XvfbSession::waitForWindow(const std::string& title, int seconds) const {
+    for (int i = 0; i < seconds * 10; ++i) {
+        auto found = xdotool({"search", "--onlyvisible", "--name", title});
+        if (found.exitCode == 0 && !found.out.empty()) {
+            return found.out.substr(0, found.out.find('\n'));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
+}
+
+void XvfbSession::closeWindow(const std::string& windowId) const {
+    // openbox's own binding for its Close action.
+    xdotool({"windowactivate", "--sync", windowId});
+    xdotool({"key", "--window", windowId, "alt+F4"});
+}
+
+bool XvfbSession::screenshot(const std::string& pngPath) const {
+    ProcessOptions options;
+    options.environment = {environment()};
+    const auto result = runProcess(
+        {"sh", "-c", "xwd -root -silent | convert xwd:- png:" + pngPath}, options);
+    return result.exitCode == 0;
+}
+
+}  // namespace testing_support
