@@ -1,0 +1,107 @@
+#include "script/script.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "app/error_box.h"
+#include "platform/os/files.h"
+
+Script script;
+
+namespace {
+
+constexpr char kLineFeed = '\n';
+constexpr char kCarriageReturn = '\r';
+constexpr char kEndOfText = 0x1A;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+bool Script::read(const std::string& fileName) {
+    lines.clear();
+    file = os::openFile(fileName, "rb");
+    if (!file) {
+        showError("File not found: %s", fileName.c_str());
+        return false;
+    }
+    // The file was written for a text-mode reader: CR LF is a line end, 0x1A ends the text. A CR
+    // is held back until the next byte shows whether it belongs to a CR LF.
+    ScriptLine current;
+    long long lineFeeds = 0;
+    bool heldReturn = false;
+    bool ended = false;
+    char buffer[65536];
+    while (!ended) {
+        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file);
+        if (count == 0) {
+            break;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const char c = buffer[i];
+            if (c == kEndOfText) {
+                ended = true;
+                break;
+            }
+            if (c == kLineFeed) {
+                heldReturn = false;
+                if (!current.text.empty()) {
+                    current.number = static_cast<int>(std::min<long long>(lineFeeds, INT_MAX - 1));
+                    lines.push_back(std::move(current));
+                    current = ScriptLine{};
+                }
+                ++lineFeeds;
+                continue;
+            }
+            if (heldReturn) {
+                current.text += kCarriageReturn;
+            }
+            heldReturn = c == kCarriageReturn;
+            if (!heldReturn) {
+                current.text += c;
+            }
+        }
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    file = nullptr;
+    if (failed) {
+        lines.clear();
+        showError("File not found: %s", fileName.c_str());
+        return false;
+    }
+    if (heldReturn) {
+        current.text += kCarriageReturn;
+    }
+    if (!current.text.empty()) {
+        current.number = static_cast<int>(std::min<long long>(lineFeeds, INT_MAX - 1));
+        lines.push_back(std::move(current));
+    }
+    for (ScriptLine& line : lines) {
+        tokenize(line);
+    }
+    return true;
+}
+
+void Script::tokenize(ScriptLine& line) {
+    line.tokens.clear();
+    const std::string& text = line.text;
+    if (!text.empty() && text[0] == '#') {
+        return;
+    }
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && isBlank(text[pos])) {
+            ++pos;
+        }
+        const std::size_t start = pos;
+        while (pos < text.size() && !isBlank(text[pos])) {
+            ++pos;
+        }
+        if (pos > start) {
+            line.tokens.emplace_back(text, start, pos - start);
+        }
+    }
+}

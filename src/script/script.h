@@ -1,0 +1,79 @@
+#pragma once
+// The script: script.txt read into numbered lines of blank-separated tokens, the ways the
+// interpreter takes values from a line, and the interpreter itself (run).
+//
+// Usage:
+//   if (!script.read("script.txt")) return;      // "File not found: ..." already shown
+//   for (ScriptLine& line : script.lines) {
+//       float fps = line.floatArg(3);             // by position
+//       script.bindFloat("fps", &fps, 1);         // or by key in "( fps 25 )"
+//       script.parseParams(line);                 // fills, then drops the bindings
+//   }
+// Every problem is shown through showError and reading goes on with a default value.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+class Demo;
+
+struct ScriptLine {
+    // Position in the file counted from 0 (the line feeds before it); messages show number + 1.
+    int number = -1;
+    std::string text;                 // the line without its line end
+    std::vector<std::string> tokens;  // empty for comments and blank lines
+
+    // The token at index as a number: C-style syntax, "." always the decimal point, "d" and "D"
+    // also exponents, leading part only, 0 when nothing reads. Past the last token: a "Missing
+    // ... argument" message and 0. Integers saturate at the 32-bit range.
+    std::int32_t intArg(std::size_t index) const;
+    float floatArg(std::size_t index) const;
+    // A copy of the token at index; past the last token a message and an empty text.
+    std::string textArg(std::size_t index) const;
+    // Index of the first token equal to `wanted`; -1 after "Could not found instance '...' !".
+    std::int32_t find(const std::string& wanted) const;
+};
+
+// One key that the next parameter block may hold; `destination` belongs to the caller and must
+// live until parseParams has returned.
+struct ScriptParam {
+    enum class Kind { Integer, Real, Flag, Text };
+    Kind kind = Kind::Integer;
+    std::string key;
+    std::variant<std::int32_t*, float*, bool*, std::string*> destination;
+    std::int32_t count = 0;  // value tokens after the key; 1 for a flag, which takes none
+};
+
+class Script {
+  public:
+    enum class Section { Global, Track };
+
+    // Reads and tokenises the whole file (through os::openFile), replacing any earlier lines.
+    // False, after "File not found: ...", only when it cannot be opened.
+    bool read(const std::string& fileName);
+    // Splits a line's text into its tokens; a line starting with "#" gets none.
+    static void tokenize(ScriptLine& line);
+
+    // Keys for the parameter block of the line parsed next, tried in binding order. A key may
+    // be bound twice (a flag first, to learn whether it was written, then its values).
+    void bindInt(const std::string& key, std::int32_t* values, std::int32_t count);
+    void bindFloat(const std::string& key, float* values, std::int32_t count);
+    void bindFlag(const std::string& key, bool* flag);
+    void bindText(const std::string& key, std::string* values, std::int32_t count);
+    // Fills the bound destinations from the block between the line's "(" and ")" tokens, each
+    // key taking the `count` tokens after it whatever they are, then drops every binding.
+    void parseParams(const ScriptLine& line);
+
+    // The interpreter: walks the lines, builds the layers and finishes start-up.
+    bool run(Demo& demo);
+
+    Section section = Section::Global;
+    std::FILE* file = nullptr;  // open only while read runs
+    std::vector<ScriptLine> lines;
+    std::vector<ScriptParam> bindings;  // for the next parseParams; empty between lines
+};
+
+extern Script script;

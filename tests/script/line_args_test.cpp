@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "script/script.h"
+#include "script_test_util.h"
+#include "support/headless.h"
+
+namespace {
+
+using script_test::makeLine;
+
+TEST(ScriptLineArgs, IntegersReadTheirLeadingDigits) {
+    testing_support::startHeadlessPlatform();
+    struct Case {
+        const char* token;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"42", 42},
+        {"-17", -17},
+        {"+8", 8},
+        {"007", 7},
+        {"12abc", 12},
+        {"3.9", 3},
+        {"1e5", 1},
+        {")", 0},
+        {"abc", 0},
+        {"-", 0},
+        {"+-3", 0},
+        {"\r5", 5},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"99999999999999999999999", INT_MAX},
+        {"-99999999999999999999999", INT_MIN},
+    };
+    testing_support::MessageBoxCapture capture;
+    for (const Case& c : cases) {
+        EXPECT_EQ(makeLine(c.token).intArg(0), c.expected) << c.token;
+    }
+    EXPECT_TRUE(capture.texts().empty());
+}
+
+TEST(ScriptLineArgs, RealsReadCStyleNumbersWithDExponents) {
+    testing_support::startHeadlessPlatform();
+    struct Case {
+        const char* token;
+        float expected;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"1.5", 1.5f},         {"-2.25", -2.25f},
+        {"+3", 3.0f},          {".5", 0.5f},
+        {"-.25", -0.25f},      {"5.", 5.0f},
+        {"1e3", 1000.0f},      {"1E-2", 0.01f},
+        {"2d2", 200.0f},       {"2D-1", 0.2f},
+        {"4e+1", 40.0f},       {"1.5e", 1.5f},
+        {"1e+", 1.0f},         {"7d", 7.0f},
+        {"12.5px", 12.5f},     {"1,5", 1.0f},
+        {"0.1", 0.1f},         {"abc", 0.0f},
+        {")", 0.0f},           {".", 0.0f},
+        {"-", 0.0f},           {"e5", 0.0f},
+        {"0x10", 0.0f},        {"inf", 0.0f},
+        {"nan", 0.0f},         {"1e999", inf},
+        {"-1e999", -inf},      {"1e-999", 0.0f},
+        {"1e39", inf},         {"3.4e38", 3.4e38f},
+        {"0.0000001e7", 1.0f}, {"1e99999999999999999999", inf},
+    };
+    testing_support::MessageBoxCapture capture;
+    for (const Case& c : cases) {
+        EXPECT_EQ(makeLine(c.token).floatArg(0), c.expected) << c.token;
+    }
+    EXPECT_TRUE(capture.texts().empty());
+}
+
+TEST(ScriptLineArgs, VeryLongNumbersReadInFull) {
+    testing_support::startHeadlessPlatform();
+    const std::string digits = "0." + std::string(100000, '0') + "1e100003";
+    EXPECT_FLOAT_EQ(makeLine(digits).floatArg(0), 100.0f);
+    const std::string ones(100000, '1');
+    EXPECT_EQ(makeLine(ones).intArg(0), INT_MAX);
+    EXPECT_EQ(makeLine(ones).floatArg(0), std::numeric_limits<float>::infinity());
+}
+
+TEST(ScriptLineArgs, TextIsACopyOfTheToken) {
+    testing_support::startHeadlessPlatform();
+    const ScriptLine line = makeLine("0 1 image ( name Logo.JPG )");
+    EXPECT_EQ(line.textArg(5), "Logo.JPG");
+    EXPECT_EQ(line.textArg(3), "(");
+}
+
+TEST(ScriptLineArgs, MissingArgumentsAreReportedWithTheLineNumber) {
+    testing_support::startHeadlessPlatform();
+    testing_support::MessageBoxCapture capture;
+    const ScriptLine line = makeLine("a b", 4);
+    EXPECT_EQ(line.intArg(2), 0);
+    EXPECT_EQ(line.floatArg(7), 0.0f);
+    EXPECT_EQ(line.textArg(2), "");
+    EXPECT_EQ(line.textArg(1), "b");
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{
+                                   "Missing integer argument at the line 5 !",
+                                   "Missing float argument at the line 5 !",
+                                   "Missing text argument at the line 5 !",
+                               }));
+    for (const auto& box : capture.boxes()) {
+        EXPECT_EQ(box.caption, "Error!");
+    }
+}
+
+TEST(ScriptLineArgs, FindGivesTheFirstEqualToken) {
+    testing_support::startHeadlessPlatform();
+    testing_support::MessageBoxCapture capture;
+    const ScriptLine line = makeLine("x ( Name name ( )");
+    EXPECT_EQ(line.find("("), 1);
+    EXPECT_EQ(line.find("name"), 3);
+    EXPECT_EQ(line.find(")"), 5);
+    EXPECT_TRUE(capture.texts().empty());
+    EXPECT_EQ(line.find("nam"), -1);
+    EXPECT_EQ(line.find("NAME"), -1);
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"Could not found instance 'nam' !",
+                                                         "Could not found instance 'NAME' !"}));
+}
+
+}  // namespace
