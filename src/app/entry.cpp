@@ -5,6 +5,7 @@
 
 #include "app/demo.h"
 #include "app/log.h"
+#include "app/setup_dialog.h"
 #include "platform/os/platform.h"
 #include "platform/os/window.h"
 
@@ -38,8 +39,11 @@ int runPlayer() {
     int status = 0;
     {
         Demo demo;
-        Log::write("-------- DEMO NUPPELIKO alkaa ----------\n");
-        messageLoop(demo);
+        // "Abort" or closing the dialog ends the program quietly.
+        if (SetupDialog::run(demo.width, demo.height, demo.bpp, demo.windowed, demo.noSound)) {
+            Log::write("-------- DEMO NUPPELIKO alkaa ----------\n");
+            messageLoop(demo);
+        }
     }
     os::stop();
     return status;

@@ -177,6 +177,17 @@ Window* createWindow(std::string_view className, std::string_view title, int x, 
     return windows.back().get();
 }
 
+Window* createMessageWindow(std::string_view className) {
+    WindowClass* c = findClass(className);
+    if (!c) {
+        return nullptr;
+    }
+    auto w = std::make_unique<Window>();
+    w->windowClass = c;
+    windows.push_back(std::move(w));
+    return windows.back().get();
+}
+
 void showWindow(Window* window) {
     if (!alive(window) || !window->sdl) {
         return;

@@ -51,6 +51,9 @@ bool unregisterClass(std::string_view name);
 // changeToFullscreenMode) the window covers the screen in that mode.
 Window* createWindow(std::string_view className, std::string_view title, int x, int y, int width,
                      int height);
+// A window that only takes messages: no surface on screen, for a service that draws its own
+// (the dialog toolkit). Null when the class is unknown.
+Window* createMessageWindow(std::string_view className);
 void showWindow(Window* window);
 void updateWindow(Window* window);
 // Delivers kMessageDestroy to the window's procedure, then frees the window.
