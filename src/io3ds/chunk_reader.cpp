@@ -1,0 +1,78 @@
+#include "io3ds/chunk_reader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "app/log.h"
+#include "platform/os/files.h"
+
+bool ChunkReader::loadFile(std::string_view path) {
+    std::FILE* file = os::openFile(path, "rb");
+    if (!file) {
+        return false;
+    }
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        length = std::ftell(file);
+    }
+    if (length < 0 || length > std::numeric_limits<std::int32_t>::max()) {
+        std::fclose(file);
+        return false;
+    }
+    std::rewind(file);
+    data = std::make_unique<std::uint8_t[]>(static_cast<size_t>(length));
+    size = static_cast<std::int32_t>(length);
+    // A short read leaves zeros; the bounds stay those of the declared length.
+    const size_t got = std::fread(data.get(), 1, static_cast<size_t>(length), file);
+    (void)got;
+    std::fclose(file);
+    return true;
+}
+
+void ChunkReader::setData(const void* bytes, std::int32_t count) {
+    size = count > 0 ? count : 0;
+    data = std::make_unique<std::uint8_t[]>(static_cast<size_t>(size));
+    if (size > 0) {
+        std::memcpy(data.get(), bytes, static_cast<size_t>(size));
+    }
+}
+
+std::int64_t ChunkReader::read(void* destination, std::int32_t elementSize, std::int32_t count) {
+    // The product as a signed 32-bit number: an overflowing request counts as negative.
+    const std::int64_t wide = static_cast<std::int64_t>(elementSize) * count;
+    const std::int64_t n = wide > std::numeric_limits<std::int32_t>::max() ? -1 : wide;
+    if (n < 0) {
+        Log::write("Mahdotonta!\n");
+    } else if (!fits(position, n)) {
+        Log::format("voi vittu %d!\n", -1);
+    } else if (n > 0) {
+        std::memcpy(destination, data.get() + position, static_cast<size_t>(n));
+    }
+    position += n;
+    return position;
+}
+
+ChunkHeader ChunkReader::readChunkHeader() {
+    ChunkHeader header;
+    std::uint8_t bytes[6] = {};
+    header.complete = fits(position, 6);
+    read(bytes, 6, 1);
+    header.id = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    const std::uint32_t length = static_cast<std::uint32_t>(bytes[2]) | bytes[3] << 8 |
+                                 bytes[4] << 16 | static_cast<std::uint32_t>(bytes[5]) << 24;
+    header.length = static_cast<std::int32_t>(length);
+    return header;
+}
+
+std::int64_t ChunkReader::remaining() const {
+    return position >= 0 && position < size ? size - position : 0;
+}
+
+std::string_view ChunkReader::rest() const {
+    if (remaining() == 0) {
+        return {};
+    }
+    return std::string_view(reinterpret_cast<const char*>(data.get() + position),
+                            static_cast<size_t>(size - position));
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Reads a whole 3DS file into memory and hands out bounded copies from it. Every read is checked
+// against the data; a read that does not fit copies nothing but still moves the position, so the
+// walker can always seek to a chunk's declared end and carry on.
+//
+//   ChunkReader reader;
+//   if (!reader.loadFile(path)) ...;
+//   reader.seek(0);
+//   ChunkHeader header = reader.readChunkHeader();
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+struct ChunkHeader {
+    std::uint16_t id = 0;
+    std::int32_t length = 0;  // bytes, counting the 6 header bytes and everything inside
+    bool complete = false;    // false when fewer than 6 bytes were left to read
+};
+
+class ChunkReader {
+  public:
+    // The whole file into one buffer; false (and nothing changed) when it cannot be opened or is
+    // larger than 2 GiB - 1 bytes. The position is left as it was.
+    bool loadFile(std::string_view path);
+    // Gives the reader data directly (tests, tools).
+    void setData(const void* bytes, std::int32_t count);
+
+    // Copies elementSize * count bytes to destination when they lie inside the data; otherwise
+    // logs the failure and leaves destination untouched. The position moves by the size either
+    // way; the new position is returned.
+    std::int64_t read(void* destination, std::int32_t elementSize, std::int32_t count);
+    // One read of a little-endian value; false when it did not fit (value unchanged).
+    template <typename T>
+    bool readValue(T& value) {
+        const std::int64_t before = position;
+        read(&value, sizeof(T), 1);
+        return fits(before, sizeof(T));
+    }
+    ChunkHeader readChunkHeader();
+
+    void seek(std::int64_t offset) { position = offset; }
+    void skip(std::int64_t count) { position += count; }
+    std::int64_t tell() const { return position; }
+    std::int32_t dataSize() const { return size; }
+    // Bytes left between the position and the end of the data (0 when outside it).
+    std::int64_t remaining() const;
+    // The data from the position on, for scanning strings; empty outside the data.
+    std::string_view rest() const;
+
+  private:
+    bool fits(std::int64_t at, std::int64_t count) const {
+        return at >= 0 && count >= 0 && at + count <= size;
+    }
+
+    std::unique_ptr<std::uint8_t[]> data;
+    // 64 bits so that the arithmetic of failed reads and bad lengths cannot overflow; the file
+    // itself is limited to a signed 32-bit size.
+    std::int64_t position = 0;
+    std::int32_t size = 0;
+};
