@@ -1,0 +1,41 @@
+#pragma once
+// Loading hand-built 3DS bytes through the real file path of the import.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "make3ds/chunk_writer.h"
+#include "make3ds/scene_chunks.h"
+#include "scene/scene_content.h"
+#include "support/headless.h"
+
+namespace io3ds_test {
+
+inline std::string tempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() /
+            ("nuppeliko-" + std::to_string(::getpid()) + "-" + name))
+        .string();
+}
+
+// Writes the bytes to a file and loads it with scale 0.1.
+inline bool loadBytes(SceneContent& content, const std::string& bytes) {
+    testing_support::startHeadlessPlatform();
+    const std::string path = tempPath("fixture.3ds");
+    make3ds::writeFile(path, bytes);
+    const bool ok = content.load(path, 0.1f);
+    std::filesystem::remove(path);
+    return ok;
+}
+
+// A main chunk with one editor chunk holding the given chunks.
+inline std::string editorFile(const std::vector<make3ds::Chunk>& chunks) {
+    make3ds::Chunk editor(make3ds::kEditor);
+    for (const auto& chunk : chunks) {
+        editor.add(chunk);
+    }
+    return make3ds::mainChunk({editor}).bytes();
+}
+
+}  // namespace io3ds_test

@@ -1,0 +1,189 @@
+#include "make3ds/scene_chunks.h"
+
+namespace make3ds {
+
+namespace {
+
+Chunk& xyz(Chunk& chunk, const Xyz& v) {
+    return chunk.floats({v[0], v[1], v[2]});
+}
+
+Chunk named(const std::string& name, const Chunk& object) {
+    Chunk chunk(0x4000);
+    chunk.str(name).add(object);
+    return chunk;
+}
+
+}  // namespace
+
+Chunk mainChunk(const std::vector<Chunk>& children) {
+    Chunk main(kMain);
+    for (const Chunk& child : children) {
+        main.add(child);
+    }
+    return main;
+}
+
+Chunk colorFloat(Rgb rgb) {
+    return Chunk(0x0010).floats({rgb[0], rgb[1], rgb[2]});
+}
+
+Chunk colorBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return Chunk(0x0011).u8(r).u8(g).u8(b);
+}
+
+Chunk percentInt(std::int16_t percent) {
+    return Chunk(0x0030).s16(percent);
+}
+
+Chunk percentFloat(float percent) {
+    return Chunk(0x0031).f32(percent);
+}
+
+Chunk material(const MaterialSpec& spec) {
+    Chunk entry(0xAFFF);
+    entry.add(Chunk(0xA000).str(spec.name));
+    const std::pair<std::uint16_t, const std::optional<Rgb>*> colors[] = {
+        {0xA010, &spec.ambient}, {0xA020, &spec.diffuse}, {0xA030, &spec.specular}};
+    for (const auto& [id, color] : colors) {
+        if (*color) {
+            entry.add(Chunk(id).add(colorFloat(**color)));
+        }
+    }
+    const std::pair<std::uint16_t, const std::optional<std::int16_t>*> percents[] = {
+        {0xA040, &spec.shininess}, {0xA041, &spec.shininessStrength}, {0xA050, &spec.transparency}};
+    for (const auto& [id, percent] : percents) {
+        if (*percent) {
+            entry.add(Chunk(id).add(percentInt(**percent)));
+        }
+    }
+    if (spec.twoSided) {
+        entry.add(Chunk(0xA081));
+    }
+    if (spec.additive) {
+        entry.add(Chunk(0xA083));
+    }
+    const std::pair<std::uint16_t, const std::optional<std::string>*> maps[] = {
+        {0xA200, &spec.textureMap}, {0xA210, &spec.opacityMap}, {0xA220, &spec.reflectionMap}};
+    for (const auto& [id, map] : maps) {
+        if (*map) {
+            Chunk chunk(id);
+            chunk.add(percentInt(100));
+            if (!(*map)->empty()) {
+                chunk.add(Chunk(0xA300).str(**map));
+            }
+            entry.add(chunk);
+        }
+    }
+    return entry;
+}
+
+Chunk meshObject(const MeshSpec& spec) {
+    Chunk mesh(0x4100);
+    Chunk points(0x4110);
+    points.u16(static_cast<std::uint16_t>(spec.vertices.size()));
+    for (const Xyz& v : spec.vertices) {
+        xyz(points, v);
+    }
+    mesh.add(points);
+    Chunk faces(0x4120);
+    faces.u16(static_cast<std::uint16_t>(spec.faces.size()));
+    for (const auto& f : spec.faces) {
+        faces.u16(f[0]).u16(f[1]).u16(f[2]).u16(0);
+    }
+    for (const auto& [name, list] : spec.groups) {
+        Chunk group(0x4130);
+        group.str(name).u16(static_cast<std::uint16_t>(list.size()));
+        for (std::int16_t f : list) {
+            group.s16(f);
+        }
+        faces.add(group);
+    }
+    mesh.add(faces);
+    if (!spec.uv.empty()) {
+        Chunk uv(0x4140);
+        uv.u16(static_cast<std::uint16_t>(spec.uv.size()));
+        for (const auto& c : spec.uv) {
+            uv.floats({c[0], c[1]});
+        }
+        mesh.add(uv);
+    }
+    if (spec.matrix) {
+        Chunk matrix(0x4160);
+        for (float value : *spec.matrix) {
+            matrix.f32(value);
+        }
+        mesh.add(matrix);
+    }
+    return named(spec.name, mesh);
+}
+
+Chunk lightObject(const LightSpec& spec) {
+    Chunk light(0x4600);
+    xyz(light, spec.position);
+    if (spec.color) {
+        light.add(colorFloat(*spec.color));
+    }
+    if (spec.spotTarget) {
+        Chunk spot(0x4610);
+        xyz(spot, *spec.spotTarget).floats({spec.hotspot, spec.falloff});
+        light.add(spot);
+    }
+    const std::pair<std::uint16_t, const std::optional<float>*> values[] = {
+        {0x4659, &spec.innerRange}, {0x465A, &spec.outerRange}, {0x465B, &spec.multiplier}};
+    for (const auto& [id, value] : values) {
+        if (*value) {
+            light.add(Chunk(id).f32(**value));
+        }
+    }
+    return named(spec.name, light);
+}
+
+Chunk cameraObject(const CameraSpec& spec) {
+    Chunk camera(0x4700);
+    xyz(camera, spec.position);
+    xyz(camera, spec.target).floats({spec.bank, spec.lens});
+    return named(spec.name, camera);
+}
+
+Chunk segment(std::int32_t start, std::int32_t end) {
+    return Chunk(0xB008).s32(start).s32(end);
+}
+
+Chunk track(std::uint16_t id, const std::vector<Key>& keys, std::uint16_t flags,
+            std::optional<std::uint32_t> count) {
+    Chunk chunk(id);
+    chunk.u16(flags).u32(0).u32(0).u32(count ? *count : static_cast<std::uint32_t>(keys.size()));
+    for (const Key& key : keys) {
+        chunk.u32(key.frame).u16(key.splineFlags);
+        for (float value : key.spline) {
+            chunk.f32(value);
+        }
+        for (float value : key.values) {
+            chunk.f32(value);
+        }
+    }
+    return chunk;
+}
+
+Chunk node(const NodeSpec& spec) {
+    Chunk chunk(spec.tag);
+    if (spec.id) {
+        chunk.add(Chunk(0xB030).s16(*spec.id));
+    }
+    chunk.add(Chunk(0xB010).str(spec.name).u16(0).u16(0).s16(spec.parent));
+    if (spec.instance) {
+        chunk.add(Chunk(0xB011).str(*spec.instance));
+    }
+    if (spec.pivot) {
+        Chunk pivot(0xB013);
+        xyz(pivot, *spec.pivot);
+        chunk.add(pivot);
+    }
+    for (const Chunk& t : spec.tracks) {
+        chunk.add(t);
+    }
+    return chunk;
+}
+
+}  // namespace make3ds
