@@ -84,7 +84,7 @@ void SceneContent::readNamedObject(std::int64_t content) {
 void SceneContent::readTriangleObject(std::int64_t content) {
     meshes.push_back(std::make_unique<Mesh>(currentName));
     currentMesh = meshes.back().get();
-    nodes.push_back(currentMesh);
+    addNode(currentMesh);
     walkChunks(content);
 }
 
@@ -219,7 +219,7 @@ void SceneContent::readLight(std::int64_t content) {
     const std::int64_t start = reader->tell();
     lights.push_back(std::make_unique<Light>(currentName));
     currentLight = lights.back().get();
-    nodes.push_back(currentLight);
+    addNode(currentLight);
     currentLight->position = readVector();
     walkRest(start, content);
     // The registers are not reset between lights: a light without its own range takes the last.
@@ -246,7 +246,7 @@ void SceneContent::readSpotlight() {
 void SceneContent::readCamera() {
     cameras.push_back(std::make_unique<Camera>(currentName));
     currentCamera = cameras.back().get();
-    nodes.push_back(currentCamera);
+    addNode(currentCamera);
     currentCamera->position = readVector();
     currentCamera->target = readVector();
     readValue(currentCamera->bank);

@@ -63,6 +63,7 @@ bool SceneContent::finishLoad() {
         }
     }
     linkHierarchy();
+    nodesByName.clear();
     return true;
 }
 

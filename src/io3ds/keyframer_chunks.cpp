@@ -20,23 +20,51 @@ void SceneContent::readNodeId() {
     readValue(currentNodeId);
 }
 
+void SceneContent::addNode(SceneNode* node) {
+    nodes.push_back(node);
+    nodesByName[node->name].push_back(node);
+}
+
+void SceneContent::renameNode(SceneNode* node, std::string name) {
+    auto& before = nodesByName[node->name];
+    std::erase(before, node);
+    node->name = std::move(name);
+    nodesByName[node->name].push_back(node);
+}
+
 SceneNode* SceneContent::findNode(std::string_view name) const {
-    // Depth first over roots and their children, without recursion: hierarchies come from the
-    // file and may be arbitrarily deep.
-    std::vector<SceneNode*> pending;
-    for (auto root = nodes.rbegin(); root != nodes.rend(); ++root) {
-        if ((*root)->parentId == -1) {
-            pending.push_back(*root);
+    if (reader) {
+        // While the file is read no node has children yet: the first root of that name.
+        const auto found = nodesByName.find(std::string(name));
+        if (found == nodesByName.end()) {
+            return nullptr;
         }
+        for (SceneNode* node : found->second) {
+            if (node->parentId == -1) {
+                return node;
+            }
+        }
+        return nullptr;
     }
-    while (!pending.empty()) {
-        SceneNode* node = pending.back();
-        pending.pop_back();
-        if (node->name == name) {
-            return node;
+    for (SceneNode* root : nodes) {
+        if (root->parentId != -1) {
+            continue;
         }
-        for (auto child = node->children.rbegin(); child != node->children.rend(); ++child) {
-            pending.push_back(*child);
+        if (root->name == name) {
+            return root;
+        }
+        if (root->children.empty()) {
+            continue;  // always so while the file is read
+        }
+        // Depth first below the root, without recursion: the depth comes from the file.
+        std::vector<SceneNode*> pending(root->children.rbegin(), root->children.rend());
+        while (!pending.empty()) {
+            SceneNode* node = pending.back();
+            pending.pop_back();
+            if (node->name == name) {
+                return node;
+            }
+            pending.insert(pending.end(), node->children.rbegin(), node->children.rend());
         }
     }
     return nullptr;
@@ -51,14 +79,14 @@ void SceneContent::readNodeHeader() {
         currentNode = owner.back().get();
         (nodeKind == NodeKind::kindCameraTarget ? currentCameraTarget : currentSpotTarget) =
             currentNode;
-        nodes.push_back(currentNode);
+        addNode(currentNode);
     } else {
         currentNode = findNode(name);
         if (!currentNode) {
             dummies.push_back(std::make_unique<SceneNode>(NodeKind::kindDummy, name));
             currentDummy = dummies.back().get();
             currentNode = currentDummy;
-            nodes.push_back(currentNode);
+            addNode(currentNode);
         }
     }
     std::uint16_t flags[2];
@@ -75,7 +103,7 @@ void SceneContent::readInstanceName() {
     std::string name;
     readString(name);
     if (currentDummy) {
-        currentDummy->name = std::move(name);
+        renameNode(currentDummy, std::move(name));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "io3ds/chunk_reader.h"
@@ -137,6 +138,12 @@ class SceneContent {
     std::uint32_t readTrackHeader(std::uint32_t& flags);
 
     void linkHierarchy();
+
+    // Appends to nodes and to the name index that findNode uses while the file is read (a file
+    // may hold tens of thousands of nodes, each header looking one up).
+    void addNode(SceneNode* node);
+    void renameNode(SceneNode* node, std::string name);
+    std::unordered_map<std::string, std::vector<SceneNode*>> nodesByName;
 };
 
 // Vertex normals of a mesh: face normals summed per vertex, then normalised.
