@@ -49,7 +49,7 @@ dialog::DialogTemplate smallTemplate(int image = 7) {
 }
 
 class DialogManager : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing_support::startHeadlessPlatform();
         received.clear();

@@ -22,7 +22,9 @@ UserStep select(int id, int index) {
 UserStep click(int id) {
     return [=](os::Window* d) { dialog::userClick(d, id); };
 }
-UserStep closeIt() { return [](os::Window* d) { dialog::userClose(d); }; }
+UserStep closeIt() {
+    return [](os::Window* d) { dialog::userClose(d); };
+}
 
 constexpr int kGo = 1001, kWindowed = 1002, kResolution = 1010, kAbort = 1011, kDepth = 1012,
               kNoSound = 1014;
@@ -81,8 +83,7 @@ TEST(SetupDialog, ChoicesReachTheOutputs) {
          {0, 0, 0, true, false}},
         {"No sound", {click(kNoSound), click(kGo)}, 1, {0, 0, 0, true, true}},
         {"everything",
-         {select(kResolution, 2), select(kDepth, 2), click(kWindowed), click(kNoSound),
-          click(kGo)},
+         {select(kResolution, 2), select(kDepth, 2), click(kWindowed), click(kNoSound), click(kGo)},
          1,
          {800, 600, 24, false, true}},
         // Abort keeps what was chosen, but the program ends on it.
