@@ -32,6 +32,11 @@ bool adapterDisplayMode(DisplayMode& mode);
 // devices). Null on failure, with the reason in lastError().
 std::unique_ptr<Device> createDevice(os::Window* window, bool windowed);
 
+// With caching off the GL device sends every state before every draw, not only the changed ones
+// (to check that the difference logic loses nothing). On by default.
+void setStateCaching(bool enabled);
+bool stateCaching();
+
 // Why the last createDevice failed.
 const std::string& lastError();
 

@@ -58,6 +58,14 @@ class Texture {
     virtual bool unlockRect(std::uint32_t level) = 0;
 };
 
+// What a device has sent to the hardware since it was created (benchmarks read it).
+struct DeviceCounters {
+    std::uint64_t stateChanges = 0;  // GL calls that change state
+    std::uint64_t draws = 0;
+    std::uint64_t primitives = 0;
+    std::uint64_t uploads = 0;  // buffer and texture-level uploads
+};
+
 class Device {
   public:
     virtual ~Device() = default;
@@ -127,6 +135,8 @@ class Device {
     // The back buffer as packed ARGB, rows top first (after the last present or draw); false
     // when the device cannot read it back.
     virtual bool readBackBuffer(std::vector<std::uint32_t>& pixels) = 0;
+
+    virtual DeviceCounters counters() const { return {}; }
 };
 
 }  // namespace gfx

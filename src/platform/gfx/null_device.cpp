@@ -24,7 +24,8 @@ SurfaceDesc NullDevice::backBufferDesc() const {
 }
 
 bool NullDevice::checkDeviceFormat(std::uint32_t usage, ResourceType type, Format format) const {
-    return type == ResourceType::Texture && (usage & kUsageDepthStencil) == 0 &&
+    return type == ResourceType::Texture &&
+           (usage & (kUsageRenderTarget | kUsageDepthStencil)) == 0 &&
            isSupportedTextureFormat(format);
 }
 

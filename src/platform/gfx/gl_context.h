@@ -1,0 +1,27 @@
+#pragma once
+// Private to the gfx service: a GL compatibility-profile context, on a window (SDL) or without
+// any (EGL surfaceless, Mesa's software rasterizer).
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace gfx {
+
+class GlContext {
+  public:
+    virtual ~GlContext() = default;
+    // Draws the finished frame: shows the window's default framebuffer, or (headless) waits
+    // until the frame is complete.
+    virtual void swap() = 0;
+    // The window's drawable size; 0 × 0 headless.
+    virtual void drawableSize(int& width, int& height) const = 0;
+    virtual bool onWindow() const = 0;
+};
+
+// Null with `error` set on failure. Made current on success.
+std::unique_ptr<GlContext> createHeadlessContext(std::string& error);
+std::unique_ptr<GlContext> createWindowContext(SDL_Window* window, std::string& error);
+
+}  // namespace gfx
