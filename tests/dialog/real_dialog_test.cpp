@@ -59,6 +59,10 @@ class RealDialog : public testing::Test {
 TEST_F(RealDialog, ClosingItEndsTheProgramQuietly) {
     const std::string dialog = startPlayer();
     ASSERT_FALSE(dialog.empty()) << "the dialog did not appear";
+    // 296 x 193 dialog units in the 8-point face that stands in for "MS Sans Serif" (Liberation
+    // Sans, 6 x 13 pixels a character): the template's proportions around the 422 x 237 picture.
+    const auto geometry = xvfb.xdotool({"getwindowgeometry", dialog});
+    EXPECT_NE(geometry.out.find("Geometry: 444x314"), std::string::npos) << geometry.out;
     type(dialog, {"alt+F4"});  // the window manager's Close, as its title-bar button
     const auto result = player->wait(20s);
     EXPECT_FALSE(result.timedOut);
