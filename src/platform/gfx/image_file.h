@@ -1,0 +1,52 @@
+#pragma once
+// Image files decoded into plain 32-bit texels: PNG, JPEG, BMP and TGA.
+//
+//     gfx::DecodedImage image;
+//     std::string reason;
+//     if (!gfx::loadImageFile("tavara//logo.png", image, reason)) { ...report reason... }
+//     // image.texels: B, G, R, A bytes per texel, the top row first
+//
+// The kind of file is told by its contents, not by its name. Missing, truncated, corrupt, unknown
+// or oversized files fail with a one-line reason; nothing here reads outside the file's bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gfx {
+
+// What the old texture loader reported about the file itself: its own size, a depth of 1 (a flat
+// picture, not a volume), one mip level, and the pixel format code that holds the file's pixels
+// (R8G8B8 20, A8R8G8B8 21, X8R8G8B8 22, R5G6B5 23, X1R5G5B5 24, A1R5G5B5 25, A4R4G4B4 26,
+// X4R4G4B4 30, P8 41, L8 50, A8L8 51).
+struct ImageInfo {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t depth = 0;
+    uint32_t mipLevels = 0;
+    uint32_t format = 0;
+};
+
+struct DecodedImage {
+    ImageInfo info;
+    // width × height texels, 4 bytes each in the order B, G, R, A; row y starts at y × width × 4.
+    std::vector<uint8_t> texels;
+
+    int width() const { return static_cast<int>(info.width); }
+    int height() const { return static_cast<int>(info.height); }
+};
+
+// Files larger than this on either side, or with more texels in all, are refused before any
+// pixel memory is taken.
+constexpr uint32_t kMaxImageSide = 16384;
+constexpr uint64_t kMaxImageTexels = uint64_t{1} << 26;  // 8192 × 8192
+
+// Decodes the bytes of an image file. On failure `image` is left empty and `reason` says why.
+bool decodeImage(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason);
+
+// Reads the file through os::readFile (letter case and "\" resolved) and decodes it.
+bool loadImageFile(std::string_view path, DecodedImage& image, std::string& reason);
+
+}  // namespace gfx

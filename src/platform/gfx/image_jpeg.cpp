@@ -1,0 +1,147 @@
+// JPEG through libjpeg-turbo. libjpeg reports fatal errors through error_exit, which must not
+// return: it longjmps back into runJpeg, whose locals and callees hold no C++ object that would
+// need destroying.
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+// clang-format off: jpeglib.h needs FILE and size_t before it.
+#include <jerror.h>
+#include <jpeglib.h>
+// clang-format on
+
+#include "platform/gfx/image_decoders.h"
+
+namespace gfx::image_detail {
+
+namespace {
+
+// A progressive file may hold any number of scans; real ones have a dozen or so.
+constexpr int kMaxScans = 500;
+
+struct JpegJob {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr errors;
+    jpeg_progress_mgr progress;
+    std::jmp_buf jump;
+    bool truncated;
+    const uint8_t* data;
+    size_t size;
+    DecodedImage* image;
+    std::string* reason;
+    std::vector<uint8_t>* row;  // one CMYK row
+    char message[JMSG_LENGTH_MAX];
+};
+
+JpegJob* jobOf(j_common_ptr cinfo) {
+    return static_cast<JpegJob*>(cinfo->client_data);
+}
+
+void onError(j_common_ptr cinfo) {
+    JpegJob* job = jobOf(cinfo);
+    (*cinfo->err->format_message)(cinfo, job->message);
+    std::longjmp(job->jump, 1);
+}
+
+// Warnings are tolerated (libjpeg repairs what it can), except running out of data: the rest
+// of the picture would be made up.
+void onMessage(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
+        jobOf(cinfo)->truncated = true;
+    }
+}
+
+void onProgress(j_common_ptr cinfo) {
+    auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (dinfo->input_scan_number > kMaxScans) {
+        JpegJob* job = jobOf(cinfo);
+        std::snprintf(job->message, sizeof job->message, "more than %d scans", kMaxScans);
+        std::longjmp(job->jump, 1);
+    }
+}
+
+// C, M, Y, K to B, G, R, A. Adobe's files store the inks inverted (255 = no ink).
+void cmykToBgra(const uint8_t* cmyk, uint8_t* out, size_t count, bool inverted) {
+    for (size_t i = 0; i < count; ++i, cmyk += 4, out += 4) {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        }
+        out[0] = static_cast<uint8_t>((y * k + 127) / 255);
+        out[1] = static_cast<uint8_t>((m * k + 127) / 255);
+        out[2] = static_cast<uint8_t>((c * k + 127) / 255);
+        out[3] = 0xFF;
+    }
+}
+
+bool runJpeg(JpegJob* job) {
+    if (setjmp(job->jump)) {
+        return false;
+    }
+    j_decompress_ptr cinfo = &job->cinfo;
+    jpeg_create_decompress(cinfo);
+    cinfo->client_data = job;
+    cinfo->progress = &job->progress;
+    jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
+    jpeg_read_header(cinfo, TRUE);
+
+    const bool grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    if (!startImage(cinfo->image_width, cinfo->image_height, grey ? kFormatL8 : kFormatX8R8G8B8,
+                    *job->image, *job->reason)) {
+        return false;
+    }
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    jpeg_start_decompress(cinfo);
+    const size_t width = cinfo->output_width;
+    if (width != job->image->info.width || cinfo->output_height != job->image->info.height ||
+        cinfo->output_components != 4) {
+        ERREXIT(cinfo, JERR_NOT_COMPILED);  // a layout this decoder does not ask for
+    }
+    if (cmyk) {
+        job->row->resize(width * 4);
+    }
+    uint8_t* texels = job->image->texels.data();
+    while (cinfo->output_scanline < cinfo->output_height) {
+        uint8_t* out = texels + size_t{cinfo->output_scanline} * width * 4;
+        JSAMPROW target = cmyk ? job->row->data() : out;
+        if (jpeg_read_scanlines(cinfo, &target, 1) != 1) {
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        }
+        if (cmyk) {
+            cmykToBgra(job->row->data(), out, width, cinfo->saw_Adobe_marker);
+        }
+    }
+    jpeg_finish_decompress(cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool decodeJpeg(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason) {
+    std::vector<uint8_t> row;
+    JpegJob job{};
+    job.data = data;
+    job.size = size;
+    job.image = &image;
+    job.reason = &reason;
+    job.row = &row;
+    job.cinfo.err = jpeg_std_error(&job.errors);
+    job.errors.error_exit = onError;
+    job.errors.emit_message = onMessage;
+    job.progress.progress_monitor = onProgress;
+    reason.clear();
+    bool ok = runJpeg(&job);
+    jpeg_destroy_decompress(&job.cinfo);
+    if (ok && job.truncated) {
+        reason = "JPEG: the file ends too early";
+        ok = false;
+    }
+    if (!ok && reason.empty()) {
+        reason = std::string("JPEG: ") + job.message;
+    }
+    return ok;
+}
+
+}  // namespace gfx::image_detail

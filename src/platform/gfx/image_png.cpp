@@ -1,0 +1,141 @@
+// PNG through libpng. libpng reports errors by longjmp; the jump target lives in runPng, whose
+// locals and callees hold no C++ object that would need destroying, so the jump skips nothing
+// but libpng's own frames.
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/gfx/image_decoders.h"
+
+namespace gfx::image_detail {
+
+namespace {
+
+struct PngJob {
+    const uint8_t* data;
+    size_t size;
+    size_t offset;
+    png_structp png;
+    png_infop info;
+    DecodedImage* image;
+    std::string* reason;
+    std::vector<png_bytep>* rows;
+    char message[200];
+};
+
+void onError(png_structp png, png_const_charp message) {
+    auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
+    std::snprintf(job->message, sizeof job->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+void readBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+    if (count > job->size - job->offset) {
+        png_error(png, "the file ends too early");
+    }
+    std::memcpy(out, job->data + job->offset, count);
+    job->offset += count;
+}
+
+uint32_t fileFormat(int colorType, bool transparency) {
+    switch (colorType) {
+        case PNG_COLOR_TYPE_PALETTE:
+            return kFormatP8;
+        case PNG_COLOR_TYPE_GRAY:
+            return transparency ? kFormatA8L8 : kFormatL8;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return kFormatA8L8;
+        case PNG_COLOR_TYPE_RGB:
+            return transparency ? kFormatA8R8G8B8 : kFormatX8R8G8B8;
+        default:
+            return kFormatA8R8G8B8;
+    }
+}
+
+// Decodes into B, G, R, A rows; false with job->message set when libpng gave up.
+bool runPng(PngJob* job) {
+    if (setjmp(png_jmpbuf(job->png))) {
+        return false;
+    }
+    png_structp png = job->png;
+    png_infop info = job->info;
+    png_set_read_fn(png, job, readBytes);
+    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    png_read_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (!startImage(width, height, fileFormat(colorType, transparency), *job->image,
+                    *job->reason)) {
+        return false;
+    }
+
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(png);
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) {
+        png_set_expand_gray_1_2_4_to_8(png);
+    }
+    if (transparency) {
+        png_set_tRNS_to_alpha(png);
+    }
+    if (bitDepth == 16) {
+        png_set_scale_16(png);
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !transparency) {
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t{width} * 4) {
+        png_error(png, "unexpected row layout");
+    }
+
+    uint8_t* texels = job->image->texels.data();
+    job->rows->resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        (*job->rows)[y] = texels + size_t{y} * width * 4;
+    }
+    png_read_image(png, job->rows->data());
+    png_read_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool decodePng(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason) {
+    std::vector<png_bytep> rows;
+    PngJob job{data, size, 0, nullptr, nullptr, &image, &reason, &rows, {}};
+    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, onError, onWarning);
+    if (job.png) {
+        job.info = png_create_info_struct(job.png);
+    }
+    if (!job.png || !job.info) {
+        png_destroy_read_struct(&job.png, &job.info, nullptr);
+        reason = "PNG: out of memory";
+        return false;
+    }
+    reason.clear();
+    const bool ok = runPng(&job);
+    png_destroy_read_struct(&job.png, &job.info, nullptr);
+    if (!ok && reason.empty()) {
+        reason = std::string("PNG: ") + job.message;
+    }
+    return ok;
+}
+
+}  // namespace gfx::image_detail

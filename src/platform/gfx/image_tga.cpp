@@ -1,0 +1,74 @@
+// TGA through stb_image. Uncompressed files are first checked to hold all the pixels their
+// headers promise, since stb_image reads past the end of its input as zeros; stb_image ignores the
+// right-to-left flag, so those rows are mirrored here.
+
+#include <climits>
+
+#include "platform/gfx/image_decoders.h"
+
+namespace gfx::image_detail {
+
+namespace {
+
+uint32_t le16(const uint8_t* p) {
+    return p[0] | p[1] << 8;
+}
+
+struct TgaHeader {
+    uint64_t width = 0;
+    uint64_t height = 0;
+    uint32_t format = 0;
+    bool complete = true;   // the file holds all the pixel bytes the header promises
+    bool mirrored = false;  // rows stored right to left
+};
+
+TgaHeader readHeader(const uint8_t* data, size_t size) {
+    TgaHeader header;
+    const uint32_t type = data[2];
+    const uint32_t bits = data[16];
+    const uint32_t alphaBits = data[17] & 0x0F;
+    header.mirrored = (data[17] & 0x10) != 0;
+    header.width = le16(data + 12);
+    header.height = le16(data + 14);
+    if (type == 1 || type == 9) {
+        header.format = kFormatP8;
+    } else if (type == 3 || type == 11) {
+        header.format = bits == 16 ? kFormatA8L8 : kFormatL8;
+    } else if (bits == 15 || bits == 16) {
+        header.format = alphaBits ? kFormatA1R5G5B5 : kFormatX1R5G5B5;
+    } else if (bits == 24) {
+        header.format = kFormatR8G8B8;
+    } else {
+        header.format = alphaBits ? kFormatA8R8G8B8 : kFormatX8R8G8B8;
+    }
+    if (type < 8) {
+        const uint64_t mapBytes = data[1] ? uint64_t{le16(data + 5)} * ((data[7] + 7) / 8) : 0;
+        const uint64_t pixels = header.width * header.height;
+        header.complete = 18 + data[0] + mapBytes + pixels * ((bits + 7) / 8) <= size;
+    }
+    return header;
+}
+
+}  // namespace
+
+bool decodeTga(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason) {
+    if (size > INT_MAX) {
+        reason = "TGA: the file is too large";
+        return false;
+    }
+    const TgaHeader header = readHeader(data, size);
+    if (!startImage(header.width, header.height, header.format, image, reason)) {
+        return false;
+    }
+    if (!header.complete) {
+        reason = "TGA: the file ends too early";
+        return false;
+    }
+    if (!decodeWithStb(data, size, header.mirrored, image, reason)) {
+        reason = "TGA: " + reason;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gfx::image_detail
