@@ -1,0 +1,84 @@
+#pragma once
+// Scenes from hand-built 3DS files in a temporary data folder.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "make3ds/chunk_writer.h"
+#include "make3ds/scene_chunks.h"
+#include "scene/scene.h"
+#include "support/headless.h"
+
+namespace scene_test {
+
+// A folder of its own per test program, removed at exit.
+class DataFolder {
+  public:
+    DataFolder()
+        : root(std::filesystem::temp_directory_path() /
+               ("nuppeliko-scene-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(root);
+    }
+    ~DataFolder() { std::filesystem::remove_all(root); }
+    // The folder with its trailing separator, as scenes take it.
+    std::string prefix() const { return root.string() + "/"; }
+    std::string write(const std::string& name, const std::string& bytes) const {
+        make3ds::writeFile((root / name).string(), bytes);
+        return (root / name).string();
+    }
+
+    std::filesystem::path root;
+};
+
+inline const DataFolder& dataFolder() {
+    static DataFolder folder;
+    return folder;
+}
+
+// Writes the file and loads it into the scene; the load's result.
+inline bool loadScene(Scene& scene, const std::string& name, const std::string& bytes) {
+    testing_support::startHeadlessPlatform();
+    dataFolder().write(name, bytes);
+    scene.setFolder(dataFolder().prefix());
+    return scene.load(name);
+}
+
+inline std::string sceneFile(const std::vector<make3ds::Chunk>& editor,
+                             const std::vector<make3ds::NodeSpec>& nodes = {},
+                             std::int32_t endFrame = 100) {
+    make3ds::Chunk edit(make3ds::kEditor);
+    for (const auto& chunk : editor) {
+        edit.add(chunk);
+    }
+    make3ds::Chunk keyframer(make3ds::kKeyframer);
+    keyframer.add(make3ds::segment(0, endFrame));
+    for (const auto& spec : nodes) {
+        keyframer.add(make3ds::node(spec));
+    }
+    return make3ds::mainChunk({edit, keyframer}).bytes();
+}
+
+// A mesh of `vertices` vertices (a fan in the file's xz plane) and the given groups, each of
+// `count` copies of the first triangle.
+inline make3ds::Chunk fanMesh(const std::string& name, int vertices,
+                              const std::vector<std::pair<std::string, int>>& groups) {
+    make3ds::MeshSpec spec{.name = name};
+    for (int i = 0; i < vertices; ++i) {
+        spec.vertices.push_back({static_cast<float>(i % 7), 0.0f, static_cast<float>(i / 7)});
+    }
+    int face = 0;
+    for (const auto& [material, count] : groups) {
+        std::vector<std::int16_t> list;
+        for (int i = 0; i < count; ++i) {
+            spec.faces.push_back({0, 1, 7});
+            list.push_back(static_cast<std::int16_t>(face++));
+        }
+        spec.groups.push_back({material, list});
+    }
+    return make3ds::meshObject(spec);
+}
+
+}  // namespace scene_test
