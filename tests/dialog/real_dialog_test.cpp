@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/process.h"
@@ -47,8 +48,26 @@ class RealDialog : public testing::Test {
     // bindings such as Alt+F4 work too).
     void type(const std::string& window, std::vector<std::string> keys) {
         xvfb.xdotool({"windowactivate", "--sync", window});
+        // The window manager makes a window active a little before it has the keyboard.
+        for (int i = 0; i < 40; ++i) {
+            if (xvfb.xdotool({"getwindowfocus"}).out == window + "\n") {
+                break;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
         keys.insert(keys.begin(), {"key", "--delay", "80"});
         xvfb.xdotool(keys);
+    }
+
+    // Alt+F4, the window manager's Close (as its title-bar button), until the player has ended:
+    // a close that comes while the manager is still taking the window in is lost.
+    void closeWindow(const std::string& window) {
+        for (int attempt = 0; attempt < 5 && player->running(); ++attempt) {
+            type(window, {"alt+F4"});
+            for (int i = 0; i < 30 && player->running(); ++i) {
+                std::this_thread::sleep_for(100ms);
+            }
+        }
     }
 
     XvfbSession xvfb;
@@ -63,7 +82,7 @@ TEST_F(RealDialog, ClosingItEndsTheProgramQuietly) {
     // Sans, 6 x 13 pixels a character): the template's proportions around the 422 x 237 picture.
     const auto geometry = xvfb.xdotool({"getwindowgeometry", dialog});
     EXPECT_NE(geometry.out.find("Geometry: 444x314"), std::string::npos) << geometry.out;
-    type(dialog, {"alt+F4"});  // the window manager's Close, as its title-bar button
+    closeWindow(dialog);
     const auto result = player->wait(20s);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0);
