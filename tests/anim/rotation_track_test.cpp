@@ -161,6 +161,24 @@ TEST(RotationTrack, KeysAccumulateRelativeRotations) {
     expectNear(track.evaluate(1), exchanged(track.keys[1].orientation));
 }
 
+TEST(RotationTrack, FullTensionTurnsTheControlsHalfAKeyAngleEachWay) {
+    // Evenly spaced keys turning 1 rad each about z; key 1 with tension 1: Lin = gIn / 2 and
+    // Lout = -gOut / 2, with gIn = gOut = (0, 0, 0.5).
+    RotationTrack track;
+    for (int i = 0; i < 3; ++i) {
+        RotationKey key;
+        key.time = static_cast<float>(i);
+        key.angle = i == 0 ? 0.0f : 1.0f;
+        key.axis = {0, 0, 1};
+        key.tension = i == 1 ? 1.0f : 0.0f;
+        track.addKey(key);
+    }
+    track.prepare();
+    expectNear(track.keys[1].orientation, aboutZ(1));
+    expectNear(track.keys[1].inControl, aboutZ(1.5f));
+    expectNear(track.keys[1].outControl, aboutZ(0.5f));
+}
+
 TEST(RotationTrack, LoopWithTwoKeysIsARepeat) {
     RotationTrack loop = makeTrack({{0, 0.3f, {0, 1, 0}}, {4, 1.2f, {0, 1, 0}}}, 3);
     RotationTrack repeat = makeTrack({{0, 0.3f, {0, 1, 0}}, {4, 1.2f, {0, 1, 0}}}, 1);
