@@ -52,7 +52,7 @@ TEST(DecodeImage, PngPixelsComeOutAsBgraTopRowFirst) {
     EXPECT_EQ(info.height, 2u);
     EXPECT_EQ(info.depth, 1u);
     EXPECT_EQ(info.mipLevels, 1u);
-    EXPECT_EQ(info.format, 22u);  // X8R8G8B8
+    EXPECT_EQ(info.format, gfx::Format::X8R8G8B8);
 }
 
 TEST(DecodeImage, PngColourTypesAndDepths) {
@@ -60,27 +60,30 @@ TEST(DecodeImage, PngColourTypesAndDepths) {
         const char* what;
         image_tests::PngSpec spec;
         std::vector<uint32_t> argb;
-        uint32_t format;
+        gfx::Format format;
     };
     const Case cases[] = {
         {"palette, 4 bits, transparency chunk",
          {3, 1, 4, 3, {{0x01, 0x20}}, {10, 20, 30, 40, 50, 60, 70, 80, 90}, {0x00, 0x80}},
          {0x000A141E, 0x8028323C, 0xFF46505A},
-         41},
-        {"grey, 1 bit", {3, 1, 1, 0, {{0xA0}}, {}, {}}, {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}, 50},
+         gfx::Format::P8},
+        {"grey, 1 bit",
+         {3, 1, 1, 0, {{0xA0}}, {}, {}},
+         {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF},
+         gfx::Format::L8},
         {"grey, 16 bits",
          {3, 1, 16, 0, {{0xFF, 0xFF, 0x80, 0x80, 0x00, 0x00}}, {}, {}},
          {0xFFFFFFFF, 0xFF808080, 0xFF000000},
-         50},
+         gfx::Format::L8},
         {"grey with a transparent level",
          {2, 1, 8, 0, {{0x40, 0x41}}, {}, {0x00, 0x40}},
          {0x00404040, 0xFF414141},
-         51},
-        {"grey and alpha", {1, 1, 8, 4, {{0x33, 0x77}}, {}, {}}, {0x77333333}, 51},
+         gfx::Format::A8L8},
+        {"grey and alpha", {1, 1, 8, 4, {{0x33, 0x77}}, {}, {}}, {0x77333333}, gfx::Format::A8L8},
         {"RGBA, 16 bits",
          {1, 1, 16, 6, {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0x80, 0x00}}, {}, {}},
          {0x8012569A},  // 16-bit samples rounded to 8
-         21},
+         gfx::Format::A8R8G8B8},
     };
     for (const Case& c : cases) {
         const Decoded d = decode(image_tests::makePng(c.spec));
@@ -100,14 +103,18 @@ TEST(DecodeImage, BmpAndTgaRowOrdersGiveTheSamePicture) {
         const char* what;
         Bytes file;
         std::vector<uint32_t> argb;
-        uint32_t format;
+        gfx::Format format;
     };
     const Case cases[] = {
-        {"BMP bottom-up", image_tests::makeBmp24(3, 2, picture, false), picture, 20},
-        {"BMP top-down", image_tests::makeBmp24(3, 2, picture, true), picture, 20},
-        {"TGA bottom-up", image_tests::makeTga32(3, 2, translucent, false, false), translucent, 21},
-        {"TGA top-down", image_tests::makeTga32(3, 2, translucent, true, false), translucent, 21},
-        {"TGA run-length", image_tests::makeTga32(3, 2, translucent, false, true), translucent, 21},
+        {"BMP bottom-up", image_tests::makeBmp24(3, 2, picture, false), picture,
+         gfx::Format::R8G8B8},
+        {"BMP top-down", image_tests::makeBmp24(3, 2, picture, true), picture, gfx::Format::R8G8B8},
+        {"TGA bottom-up", image_tests::makeTga32(3, 2, translucent, false, false), translucent,
+         gfx::Format::A8R8G8B8},
+        {"TGA top-down", image_tests::makeTga32(3, 2, translucent, true, false), translucent,
+         gfx::Format::A8R8G8B8},
+        {"TGA run-length", image_tests::makeTga32(3, 2, translucent, false, true), translucent,
+         gfx::Format::A8R8G8B8},
     };
     for (const Case& c : cases) {
         const Decoded d = decode(c.file);

@@ -212,8 +212,8 @@ TEST(JpegCorpus, GreyscaleMatchesTheColourPicturesLuminance) {
         ASSERT_EQ(grey.texels[i], grey.texels[i + 2]);
     }
     EXPECT_LT(sum / (grey.texels.size() / 4), 4.0);
-    EXPECT_EQ(grey.info.format, 50u);    // L8
-    EXPECT_EQ(colour.info.format, 22u);  // X8R8G8B8
+    EXPECT_EQ(grey.info.format, gfx::Format::L8);
+    EXPECT_EQ(colour.info.format, gfx::Format::X8R8G8B8);
 }
 
 // Four TGA files hold the same bytes and differ only in the corner their rows start from.

@@ -22,7 +22,7 @@ struct BmpHeader {
     uint64_t width = 0;
     uint64_t height = 0;
     uint32_t bits = 0;
-    uint32_t format = 0;
+    Format format = Format::Unknown;
     bool complete = true;  // the file holds all the pixel bytes the header promises
 };
 
@@ -54,19 +54,19 @@ BmpHeader readHeader(const uint8_t* data, size_t size) {
     const bool masked = compression == 3 || compression == 6 || infoSize >= 52;
     const uint32_t alphaMask = (compression == 6 || infoSize >= 56) ? mask(3) : 0;
     if (bits <= 8) {
-        header.format = kFormatP8;
+        header.format = Format::P8;
     } else if (bits == 16) {
         if (masked && mask(1) == 0x07E0) {
-            header.format = kFormatR5G6B5;
+            header.format = Format::R5G6B5;
         } else if (masked && mask(0) == 0x0F00) {
-            header.format = alphaMask ? kFormatA4R4G4B4 : kFormatX4R4G4B4;
+            header.format = alphaMask ? Format::A4R4G4B4 : Format::X4R4G4B4;
         } else {
-            header.format = alphaMask ? kFormatA1R5G5B5 : kFormatX1R5G5B5;
+            header.format = alphaMask ? Format::A1R5G5B5 : Format::X1R5G5B5;
         }
     } else if (bits == 24) {
-        header.format = kFormatR8G8B8;
+        header.format = Format::R8G8B8;
     } else {
-        header.format = alphaMask ? kFormatA8R8G8B8 : kFormatX8R8G8B8;
+        header.format = alphaMask ? Format::A8R8G8B8 : Format::X8R8G8B8;
     }
     if (compression == 0 || compression == 3 || compression == 6) {
         const uint64_t stride = (width * bits + 31) / 32 * 4;

@@ -9,7 +9,7 @@ namespace gfx {
 
 namespace image_detail {
 
-bool startImage(uint64_t width, uint64_t height, uint32_t format, DecodedImage& image,
+bool startImage(uint64_t width, uint64_t height, Format format, DecodedImage& image,
                 std::string& reason) {
     if (width == 0 || height == 0) {
         reason = "the picture has no pixels";

@@ -15,18 +15,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx/types.h"
+
 namespace gfx {
 
 // What the old texture loader reported about the file itself: its own size, a depth of 1 (a flat
-// picture, not a volume), one mip level, and the pixel format code that holds the file's pixels
-// (R8G8B8 20, A8R8G8B8 21, X8R8G8B8 22, R5G6B5 23, X1R5G5B5 24, A1R5G5B5 25, A4R4G4B4 26,
-// X4R4G4B4 30, P8 41, L8 50, A8L8 51).
+// picture, not a volume), one mip level, and the pixel format that holds the file's pixels
+// (P8 for palettes, L8 or A8L8 for grey, R8G8B8, X8R8G8B8, A8R8G8B8 or a 16-bit format for
+// the rest).
 struct ImageInfo {
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t depth = 0;
     uint32_t mipLevels = 0;
-    uint32_t format = 0;
+    Format format = Format::Unknown;
 };
 
 struct DecodedImage {

@@ -88,7 +88,7 @@ bool runJpeg(JpegJob* job) {
 
     const bool grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
-    if (!startImage(cinfo->image_width, cinfo->image_height, grey ? kFormatL8 : kFormatX8R8G8B8,
+    if (!startImage(cinfo->image_width, cinfo->image_height, grey ? Format::L8 : Format::X8R8G8B8,
                     *job->image, *job->reason)) {
         return false;
     }

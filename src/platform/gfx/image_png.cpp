@@ -44,18 +44,18 @@ void readBytes(png_structp png, png_bytep out, png_size_t count) {
     job->offset += count;
 }
 
-uint32_t fileFormat(int colorType, bool transparency) {
+Format fileFormat(int colorType, bool transparency) {
     switch (colorType) {
         case PNG_COLOR_TYPE_PALETTE:
-            return kFormatP8;
+            return Format::P8;
         case PNG_COLOR_TYPE_GRAY:
-            return transparency ? kFormatA8L8 : kFormatL8;
+            return transparency ? Format::A8L8 : Format::L8;
         case PNG_COLOR_TYPE_GRAY_ALPHA:
-            return kFormatA8L8;
+            return Format::A8L8;
         case PNG_COLOR_TYPE_RGB:
-            return transparency ? kFormatA8R8G8B8 : kFormatX8R8G8B8;
+            return transparency ? Format::A8R8G8B8 : Format::X8R8G8B8;
         default:
-            return kFormatA8R8G8B8;
+            return Format::A8R8G8B8;
     }
 }
 

@@ -17,7 +17,7 @@ uint32_t le16(const uint8_t* p) {
 struct TgaHeader {
     uint64_t width = 0;
     uint64_t height = 0;
-    uint32_t format = 0;
+    Format format = Format::Unknown;
     bool complete = true;   // the file holds all the pixel bytes the header promises
     bool mirrored = false;  // rows stored right to left
 };
@@ -31,15 +31,15 @@ TgaHeader readHeader(const uint8_t* data, size_t size) {
     header.width = le16(data + 12);
     header.height = le16(data + 14);
     if (type == 1 || type == 9) {
-        header.format = kFormatP8;
+        header.format = Format::P8;
     } else if (type == 3 || type == 11) {
-        header.format = bits == 16 ? kFormatA8L8 : kFormatL8;
+        header.format = bits == 16 ? Format::A8L8 : Format::L8;
     } else if (bits == 15 || bits == 16) {
-        header.format = alphaBits ? kFormatA1R5G5B5 : kFormatX1R5G5B5;
+        header.format = alphaBits ? Format::A1R5G5B5 : Format::X1R5G5B5;
     } else if (bits == 24) {
-        header.format = kFormatR8G8B8;
+        header.format = Format::R8G8B8;
     } else {
-        header.format = alphaBits ? kFormatA8R8G8B8 : kFormatX8R8G8B8;
+        header.format = alphaBits ? Format::A8R8G8B8 : Format::X8R8G8B8;
     }
     if (type < 8) {
         const uint64_t mapBytes = data[1] ? uint64_t{le16(data + 5)} * ((data[7] + 7) / 8) : 0;
