@@ -10,20 +10,20 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-struct KeySpec {
+struct KeyInput {
     float time;
     float angle;
     Vector3 axis;
 };
 
-RotationTrack makeTrack(const std::vector<KeySpec>& specs, std::uint32_t flags = 0) {
+RotationTrack makeTrack(const std::vector<KeyInput>& inputs, std::uint32_t flags = 0) {
     RotationTrack track;
     track.flags = flags;
-    for (const KeySpec& spec : specs) {
+    for (const KeyInput& input : inputs) {
         RotationKey key;
-        key.time = spec.time;
-        key.angle = spec.angle;
-        key.axis = spec.axis;
+        key.time = input.time;
+        key.angle = input.angle;
+        key.axis = input.axis;
         track.addKey(key);
     }
     track.prepare();
@@ -204,7 +204,7 @@ TEST(RotationTrack, EvaluateExchangesXAndY) {
 }
 
 TEST(RotationTrack, DegenerateKeysGiveFiniteResults) {
-    const std::vector<std::vector<KeySpec>> cases = {
+    const std::vector<std::vector<KeyInput>> cases = {
         {{2, 1, {0, 0, 1}}, {2, 1, {0, 0, 1}}},
         {{0, 1, {0, 0, 1}}, {1, 2, {1, 0, 0}}, {1, 3, {0, 1, 0}}, {1, 0.5f, {0, 0, 1}}},
         {{5, 1, {0, 0, 1}}, {0, 7, {1, 0, 0}}, {3, 20, {0, 1, 0}}},

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct KeySpec {
+struct KeyInput {
     float time;
     Vector3 value;
     float tension = 0.0f;
@@ -16,16 +16,16 @@ struct KeySpec {
     float bias = 0.0f;
 };
 
-VectorTrack makeTrack(const std::vector<KeySpec>& specs, std::uint32_t flags = 0) {
+VectorTrack makeTrack(const std::vector<KeyInput>& inputs, std::uint32_t flags = 0) {
     VectorTrack track;
     track.flags = flags;
-    for (const KeySpec& spec : specs) {
+    for (const KeyInput& input : inputs) {
         VectorKey key;
-        key.time = spec.time;
-        key.value = spec.value;
-        key.tension = spec.tension;
-        key.continuity = spec.continuity;
-        key.bias = spec.bias;
+        key.time = input.time;
+        key.value = input.value;
+        key.tension = input.tension;
+        key.continuity = input.continuity;
+        key.bias = input.bias;
         track.addKey(key);
     }
     track.prepare();
@@ -198,7 +198,7 @@ TEST(VectorTrack, MovingForwardAdvancesTheCursorAKeyAtATime) {
 TEST(VectorTrack, EqualAndOutOfOrderKeyTimesGiveFiniteValues) {
     struct Case {
         const char* name;
-        std::vector<KeySpec> keys;
+        std::vector<KeyInput> keys;
     };
     const Case cases[] = {
         {"two keys at one time", {{3, {1, 0, 0}}, {3, {7, 0, 0}}}},
