@@ -57,6 +57,8 @@ void Demo::loadMusic(const std::string& path) {
     if (noSound) {
         return;
     }
+    music = MusicPlayer::open(display->window, path);
+    music->setPosition(startTime);
 }
 
 // Exchange sort: for each position, swap in any later layer with a smaller number.

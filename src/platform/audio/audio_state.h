@@ -1,0 +1,23 @@
+#pragma once
+// Private: the library's one state, shared by its files.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio/config.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/output.h"
+
+namespace audio::detail {
+
+struct State {
+    Config config;
+    Mixer mixer;
+    std::unique_ptr<OutputBackend> output;  // null until init succeeds
+    int error = kOk;
+    std::uint64_t calls = 0;
+};
+
+State& state();
+
+}  // namespace audio::detail

@@ -1,0 +1,38 @@
+#pragma once
+// Private: a decoder of a sampled file, at the file's own rate and channel count. Each backend
+// (libsndfile, libvorbisfile) is one file; openDecoder tries them in turn.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio/file_region.h"
+
+namespace audio::detail {
+
+class Decoder {
+  public:
+    virtual ~Decoder() = default;
+    int rate = 0;
+    int channels = 0;
+    std::int64_t frames = -1;            // length in frames as the file states it; -1 when unknown
+    std::unique_ptr<FileRegion> region;  // what the decoder reads
+
+    // Moves to `frame` exactly; false when the file cannot go there.
+    virtual bool seek(std::int64_t frame) = 0;
+    // Up to `count` frames, interleaved floats in [-1, 1]; fewer only at the end (0 there).
+    virtual int read(float* out, int count) = 0;
+};
+
+// Each takes the region when it recognises the file, and leaves it untouched otherwise.
+std::unique_ptr<Decoder> openVorbis(std::unique_ptr<FileRegion>& region);
+std::unique_ptr<Decoder> openSndfile(std::unique_ptr<FileRegion>& region);
+
+// The decoder for a sampled file: Ogg Vorbis first (exact seeks), then what libsndfile reads.
+inline std::unique_ptr<Decoder> openDecoder(std::unique_ptr<FileRegion>& region) {
+    if (auto decoder = openVorbis(region)) {
+        return decoder;
+    }
+    return openSndfile(region);
+}
+
+}  // namespace audio::detail

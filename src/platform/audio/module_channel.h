@@ -1,0 +1,33 @@
+#pragma once
+// Private: a tracker module rendered by libopenmpt at 44100 Hz stereo.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/channel.h"
+
+struct openmpt_module;
+
+namespace audio::detail {
+
+class ModuleChannel : public Channel {
+  public:
+    ~ModuleChannel() override;
+    // kOk, or kErrorFileForm when libopenmpt does not read the data.
+    int open(const std::vector<char>& data, unsigned flags);
+
+    int mixInto(float* out, int frames) override;
+    // Lands where libopenmpt's seek to that time really lands (the start of a row).
+    bool seek(std::int64_t frame) override;
+    bool seekOrderRow(int order, int row);
+    std::int64_t frame() const override { return outFrame; }
+    double duration() const;
+
+  private:
+    openmpt_module* module = nullptr;
+    std::int64_t outFrame = 0;
+    std::vector<float> rendered;
+};
+
+}  // namespace audio::detail

@@ -1,0 +1,25 @@
+#pragma once
+// Private: where the mix goes. One backend per file: the SDL device (sdl_output.cpp), nothing
+// at all for the offline output, and an output that never opens.
+
+#include <memory>
+
+#include "platform/audio/config.h"
+#include "platform/audio/mixer.h"
+
+namespace audio::detail {
+
+class OutputBackend {
+  public:
+    virtual ~OutputBackend() = default;
+    // kOk, or the error code of init.
+    virtual int open(Mixer& mixer) = 0;
+    // The mix is heard from now on.
+    virtual void start() = 0;
+};
+
+// The output for the configuration (Automatic resolved).
+std::unique_ptr<OutputBackend> makeOutput(const Config& config);
+std::unique_ptr<OutputBackend> makeSdlOutput(const Config& config);
+
+}  // namespace audio::detail
