@@ -69,8 +69,8 @@ Handle loadModule(const std::string& path, std::uint64_t offset, std::uint64_t l
 
 // Moves a stream or module; kErrorPosition (and no move) for a position past its end.
 bool setPosition(Handle channel, std::uint64_t position);
-// The current position in bytes of the mixed format, counted from the start of the file (or
-// of the song, for a module: from where a seek really landed).
+// The current position in bytes of the mixed format: for a stream from the start of the file,
+// for a module the song time from where a seek really landed, running on through loops.
 std::uint64_t position(Handle channel);
 // Plays a stream from its position; `flush` goes back to the start first. kSampleLoop repeats.
 bool playStream(Handle stream, bool flush, unsigned flags);

@@ -63,7 +63,6 @@ int ModuleChannel::mixInto(float* out, int frames) {
     int done = 0;
     while (done < frames) {
         const int want = frames - done < kRenderFrames ? frames - done : kRenderFrames;
-        const double before = openmpt_module_get_position_seconds(module);
         const int got = static_cast<int>(
             openmpt_module_read_interleaved_float_stereo(module, kMixRate, want, rendered.data()));
         for (int i = 0; i < 2 * got; ++i) {
@@ -71,10 +70,6 @@ int ModuleChannel::mixInto(float* out, int frames) {
         }
         done += got;
         outFrame += got;
-        if (openmpt_module_get_position_seconds(module) < before) {
-            // The song looped: count from where it went back to.
-            outFrame = std::llround(openmpt_module_get_position_seconds(module) * kMixRate);
-        }
         if (got < want) {
             playing = false;  // the end of a song that does not loop
             break;

@@ -32,7 +32,9 @@ int formatFor(const std::string& path) {
 
 }  // namespace
 
-SoundFileWriter::~SoundFileWriter() { close(); }
+SoundFileWriter::~SoundFileWriter() {
+    close();
+}
 
 bool SoundFileWriter::open(const std::string& path, int rate, int channels, std::string& error) {
     close();

@@ -10,7 +10,7 @@
 namespace audio {
 
 class SoundFileWriter {
-public:
+  public:
     SoundFileWriter() = default;
     ~SoundFileWriter();
     SoundFileWriter(const SoundFileWriter&) = delete;
@@ -24,7 +24,7 @@ public:
     bool close();
     bool isOpen() const { return file != nullptr; }
 
-private:
+  private:
     void* file = nullptr;  // the encoder's handle
     int channelCount = 0;
     bool viaFloat = false;      // the MP3 encoder takes its 16-bit input wrongly: give it floats

@@ -1,0 +1,106 @@
+#include "app/music_player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/demo.h"
+#include "modgen/mod_writer.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/config.h"
+#include "sound_fixtures.h"
+#include "support/headless.h"
+
+namespace {
+
+using namespace sound_fixtures;
+
+class Music : public testing::Test {
+  protected:
+    void SetUp() override {
+        testing_support::startHeadlessPlatform();
+        useOutput(audio::Output::Offline);
+    }
+    void TearDown() override { audio::free(); }
+    Demo demo;
+};
+
+TEST_F(Music, NoSoundMakesNoAudioCallAndIgnoresAMissingFile) {
+    demo.noSound = true;
+    const std::uint64_t calls = audio::callCount();
+    demo.loadMusic(tempPath("there-is-no-such-file.ogg"));
+    EXPECT_EQ(demo.music, nullptr);
+    EXPECT_EQ(audio::callCount(), calls);
+}
+
+TEST_F(Music, StreamOpensAtTheStartSecondAndPlaysOnlyWhenStarted) {
+    const std::string path = tempPath("music.wav");
+    writePattern(path, 44100, 2, 31);
+    demo.startTime = 30;
+    demo.loadMusic(path);
+    ASSERT_NE(demo.music, nullptr);
+    EXPECT_NE(demo.music->stream, 0u);
+    EXPECT_EQ(demo.music->module, 0u);
+    EXPECT_EQ(audio::position(demo.music->stream), 30u * 176400);
+
+    const std::vector<std::int16_t> before = mixFrames(100);
+    EXPECT_EQ(std::count(before.begin(), before.end(), 0), 200);
+    demo.music->play();
+    const std::vector<std::int16_t> after = mixFrames(100);
+    for (int n = 0; n < 100; ++n) {
+        ASSERT_EQ(after[2 * n], quantized(pattern(30 + n / 44100.0, 0))) << "frame " << n;
+    }
+}
+
+TEST_F(Music, ModuleOpensAtTheStartSecondAndPlays) {
+    const std::string path = tempPath("music.mod");
+    ASSERT_TRUE(writeMod(syncSong(), path));
+    demo.startTime = 30;
+    demo.loadMusic(path);
+    ASSERT_NE(demo.music, nullptr);
+    EXPECT_EQ(demo.music->stream, 0u);
+    EXPECT_NE(demo.music->module, 0u);
+    EXPECT_EQ(audio::position(demo.music->module), 30u * 176400);
+    const std::vector<std::int16_t> before = mixFrames(100);
+    EXPECT_EQ(std::count(before.begin(), before.end(), 0), 200);
+    demo.music->play();
+    const std::vector<std::int16_t> after = mixFrames(kSyncRowFrames);
+    EXPECT_GT(std::count_if(after.begin(), after.end(), [](std::int16_t v) { return v != 0; }),
+              kSyncRowFrames);
+}
+
+TEST_F(Music, DestroyingThePlayerReleasesTheLibrary) {
+    const std::string path = tempPath("release.wav");
+    writePattern(path, 44100, 2, 1);
+    demo.loadMusic(path);
+    ASSERT_NE(demo.music, nullptr);
+    demo.music.reset();
+    EXPECT_TRUE(audio::init(audio::kDefaultDevice, 44100, 0)) << audio::errorCode();
+}
+
+TEST_F(Music, FatalErrorsShowTheirBoxAndEndTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string text = tempPath("not-music.txt");
+    writeText(text, "no music here\n");
+    struct Case {
+        audio::Output output;
+        std::string path;
+        const char* box;
+    } cases[] = {
+        {audio::Output::Unavailable, text, "BASS ERROR!: Error\\(3\\): Can't initialize device"},
+        {audio::Output::Offline, tempPath("missing.ogg"),
+         "BASS ERROR!: Error\\(2\\): Can't play the file"},
+        {audio::Output::Offline, text, "BASS ERROR!: Error\\(41\\): Can't play the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        EXPECT_EXIT(
+            {
+                useOutput(c.output);
+                MusicPlayer::open(nullptr, c.path);
+            },
+            testing::ExitedWithCode(1), c.box);
+    }
+}
+
+}  // namespace
