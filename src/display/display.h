@@ -1,38 +1,69 @@
 #pragma once
-// The display: the program's one window, the full-screen mode, the viewport, the background and
-// the frame bracket (begin, clear, end, present).
+// The display: the program's one window and its graphics device, the full-screen mode, the
+// viewport, the background and the frame bracket (begin, clear, end with the statistics
+// overlay, present).
+//
+//   Display display;
+//   if (display.create(640, 480, 32, false) != 0) return false;
+//   display.setViewport(0, 0, 640, 480);
+//   display.beginFrame(); display.clear(); ... draw through *display.device() ...;
+//   display.endFrame();
+//
+// Before create() (and after a failed one) the frame calls do nothing.
 
 #include <cstdint>
+#include <memory>
+
+#include "platform/gfx/device.h"
+#include "platform/gfx/font.h"
 
 namespace os {
 struct Window;
 }
 
 class Display {
-public:
+  public:
     Display() = default;
-    ~Display();
+    ~Display();  // device, display mode and cursor, font, window and class, in that order
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
-    // Mode change, window class, window; 0 on success, kFail otherwise.
+    // Mode change, window class, window, device, first black picture, font, cursor; 0 on
+    // success, kFail otherwise (also when the user declines windowed mode).
     long create(int width, int height, int bpp, bool fullscreen);
+    // Left, top, width, height in requested-mode pixels, mapped onto the back buffer.
+    void setViewport(int left, int top, int width, int height);
+    // Only the low 8 bits of each are used.
     void setBackground(int red, int green, int blue);
+    // The device every drawing part draws through; null before create().
+    gfx::Device* device() const { return ownedDevice.get(); }
+
     void beginFrame();
-    void clear();
-    void clearDepth();
-    void endFrame();
+    void clear();       // target and depth, to `background` and 1.0
+    void clearDepth();  // depth only
+    void endFrame();    // end of scene, the overlay when showStats is set, present
+
+    // The overlay (stats_overlay.cpp).
+    long createFont();
+    void drawStats();
 
     static constexpr long kFail = static_cast<long>(0x80004005);
 
+    gfx::SurfaceDesc backBuffer;  // read once after the device is created
+    std::unique_ptr<gfx::Font> font;
     int width = 0, height = 0, bpp = 0;  // the requested mode
     int viewportTop = 0;                 // in back-buffer pixels
     bool fullscreen = false;
     bool showStats = false;
     std::uint32_t background = 0xFF000000;  // packed ARGB
+    char statsText[52] = {};                // the overlay text of the last frame
     os::Window* window = nullptr;
 
-private:
+  private:
+    void clearBlack();
+
+    std::unique_ptr<gfx::Device> ownedDevice;
     bool classRegistered = false;
+    bool modeChanged = false;
     bool cursorHidden = false;
 };

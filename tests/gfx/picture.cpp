@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/gfx/png_writer.h"
 #include "support/headless.h"
 
 namespace picture {
@@ -42,6 +43,11 @@ void GlPicture::read() {
     device->present();
     ASSERT_TRUE(device->readBackBuffer(pixels));
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height));
+    // To look at a picture: NUPPELIKO_PICTURE_DIR=/tmp gives /tmp/<test name>.png.
+    if (const char* dir = std::getenv("NUPPELIKO_PICTURE_DIR")) {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        gfx::writePng(std::string(dir) + "/" + info->name() + ".png", width, height, pixels.data());
+    }
 }
 
 void GlPicture::screenStates() {

@@ -88,6 +88,7 @@ class Device {
     // finished and can be read back.
     virtual void present() = 0;
 
+    // A viewport that does not lie inside the back buffer is refused: the old one stays.
     virtual void setViewport(const Viewport& viewport) = 0;
     virtual Viewport viewport() const = 0;
     virtual void setTransform(TransformState state, const Matrix& matrix) = 0;

@@ -1,0 +1,51 @@
+// The statistics overlay: frame rate, back-buffer size with the desktop depth, timeline time.
+
+#include <cstdio>
+
+#include "app/timer.h"
+#include "display/display.h"
+#include "platform/gfx/backend.h"
+#include "platform/os/clock.h"
+
+namespace {
+
+// The rate measurement, process-wide as the overlay's own state.
+int frameCount = 0;
+float lastUpdate = 0;  // milliseconds
+float rate = 0;        // frames per second
+
+}  // namespace
+
+long Display::createFont() {
+    statsText[0] = '\0';
+    if (!device()) {
+        return kFail;
+    }
+    font = gfx::Font::create(*device(), "Arial", 24, 400);
+    return font ? 0 : kFail;
+}
+
+void Display::drawStats() {
+    // A monotonic clock from the start of the program: processor time, which the C library's
+    // clock() counts here, would misstate the rate whenever the process waits.
+    const float c = static_cast<float>(os::milliseconds());
+    ++frameCount;
+    if (c - lastUpdate > 1000) {
+        rate = frameCount * 1000 / (c - lastUpdate);
+        frameCount = 0;
+        lastUpdate = c;
+    }
+    gfx::DisplayMode mode;
+    const bool known = gfx::adapterDisplayMode(mode);
+    const int depth = known && mode.format == gfx::Format::X8R8G8B8 ? 32 : 16;
+    const float t = static_cast<float>(timer.now());
+    std::snprintf(statsText, sizeof statsText, "%0.2f fps (%dx%dx%d)\ntime: %f", rate,
+                  static_cast<int>(backBuffer.width), static_cast<int>(backBuffer.height), depth,
+                  t);
+    if (!font) {
+        return;
+    }
+    font->begin();
+    font->drawText(statsText, {10, viewportTop + 10, 500, viewportTop + 70}, 0, 0xFFFFFF00);
+    font->end();
+}
