@@ -297,3 +297,44 @@ TEST(JpegCorpus, OversizedFrameHeaderIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged files: bytes overwritten at random (a fixed seed) in one file of each kind. Whatever
+// the damage, the decoder either succeeds or gives a reason, and (under a memory checker) reads
+// nothing outside the file.
+TEST(Corpus, DamagedFilesNeverCrash) {
+    SKIP_WITHOUT_CORPUS("other-images");
+    SKIP_WITHOUT_CORPUS("jpeg");
+    SKIP_WITHOUT_CORPUS("png/pngsuite");
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (const char* file :
+         {"png/pngsuite/basi3p04.png", "jpeg/jpeg-decoder/mozilla-jpg-progressive.jpg",
+          "jpeg/libjpeg-turbo/testimgari.jpg", "other-images/bmp/pal4rle.bmp",
+          "other-images/bmp/rgb16-565.bmp", "other-images/tga/ccm8.tga"}) {
+        const std::vector<uint8_t> whole = fileBytes(corpusFolder(file));
+        ASSERT_FALSE(whole.empty()) << file;
+        for (int round = 0; round < 150; ++round) {
+            std::vector<uint8_t> damaged = whole;
+            const int changes = 1 + next() % 8;
+            for (int i = 0; i < changes; ++i) {
+                // Mostly in the first bytes, where the headers are.
+                const size_t span = next() % 2 ? std::min<size_t>(whole.size(), 64) : whole.size();
+                damaged[next() % span] = static_cast<uint8_t>(next());
+            }
+            gfx::DecodedImage image;
+            std::string reason;
+            const bool ok = decodeBytes(damaged, image, reason);
+            EXPECT_EQ(ok, reason.empty()) << file << " round " << round << ": " << reason;
+            if (ok) {
+                EXPECT_EQ(image.texels.size(), size_t{image.info.width} * image.info.height * 4);
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -93,8 +93,13 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& image, std::strin
     if (decodeBmpWithSdl(data, size, image, reason)) {
         return true;
     }
+    // Keep SDL's reason when stb_image cannot read the file either.
     std::string stbReason;
-    return header.bits > 8 && decodeWithStb(data, size, false, image, stbReason);
+    if (header.bits > 8 && decodeWithStb(data, size, false, image, stbReason)) {
+        reason.clear();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace gfx::image_detail

@@ -89,7 +89,9 @@ bool decodeImage(const uint8_t* data, size_t size, DecodedImage& image, std::str
     } else {
         reason = size == 0 ? "the file is empty" : "not a PNG, JPEG, BMP or TGA file";
     }
-    if (!ok) {
+    if (ok) {
+        reason.clear();
+    } else {
         image = DecodedImage{};
     }
     return ok;
