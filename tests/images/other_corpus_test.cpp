@@ -54,7 +54,7 @@ const Sized kJpegs[] = {
 };
 
 // Valid files of processes or layouts that the libraries here do not read (12-bit and lossless
-// JPEG; BMP channel masks of odd widths, 24-bit run-length; a TGA with an unused colour map),
+// JPEG; BMP channel masks of odd widths, 24-bit run-length),
 // and a BMP whose pixels index past its palette. They must fail with a reason or decode.
 const std::set<std::string> kMayFail = {
     "other-images/bmp/pal8badindex.bmp",
@@ -68,7 +68,6 @@ const std::set<std::string> kMayFail = {
     "other-images/bmp/rgb32-111110.bmp",
     "other-images/bmp/rgba16-1924.bmp",
     "other-images/bmp/rgba32-61754.bmp",
-    "other-images/tga/b5-unused-cmap.tga",
 };
 
 gfx::DecodedImage mustDecode(const std::string& file) {
@@ -188,6 +187,7 @@ TEST(Corpus, OnePictureInDifferentEncodings) {
         {"other-images/tga/ucm8.tga", "other-images/tga/ccm8.tga", 0, 0, 0},
         {"other-images/tga/utc24.tga", "other-images/tga/utc16.tga", 0, 0, 0},
         {"other-images/tga/b5-cmap.tga", "other-images/tga/b5-noattrib.tga", 0, 0, 0},
+        {"other-images/tga/b5-unused-cmap.tga", "other-images/tga/b5-noattrib.tga", 0, 0, 0},
     };
     for (const Case& c : cases) {
         const Difference d = compare(mustDecode(c.a), mustDecode(c.b));
@@ -335,6 +335,39 @@ TEST(Corpus, DamagedFilesNeverCrash) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A progressive file whose last scan repeats without end would keep the decoder busy for as long
+// as the file goes on; past a few hundred scans it is refused.
+TEST(JpegCorpus, EndlessScansAreRefused) {
+    SKIP_WITHOUT_CORPUS("jpeg");
+    const std::vector<uint8_t> file =
+        fileBytes(corpusFolder("jpeg/jpeg-decoder/mozilla-jpg-progressive.jpg"));
+    ASSERT_GT(file.size(), 4u);
+    size_t lastScan = 0;
+    for (size_t i = 0; i + 1 < file.size(); ++i) {
+        if (file[i] == 0xFF && file[i + 1] == 0xDA) {
+            lastScan = i;
+        }
+    }
+    ASSERT_GT(lastScan, 0u);
+    const size_t end = file.size() - 2;  // the end-of-image marker
+    std::vector<uint8_t> endless(file.begin(), file.begin() + end);
+    for (int copy = 0; copy < 1000; ++copy) {
+        endless.insert(endless.end(), file.begin() + lastScan, file.begin() + end);
+    }
+    endless.insert(endless.end(), {0xFF, 0xD9});
+    gfx::DecodedImage image;
+    std::string reason;
+    EXPECT_FALSE(decodeBytes(endless, image, reason));
+    EXPECT_NE(reason.find("scans"), std::string::npos) << reason;
+
+    // The file as it is has far fewer.
+    EXPECT_TRUE(decodeBytes(file, image, reason)) << reason;
 }
 
 }  // namespace

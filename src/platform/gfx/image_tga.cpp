@@ -1,8 +1,11 @@
 // TGA through stb_image. Uncompressed files are first checked to hold all the pixels their
 // headers promise, since stb_image reads past the end of its input as zeros; stb_image ignores the
-// right-to-left flag, so those rows are mirrored here.
+// right-to-left flag, so those rows are mirrored here, and files with an unused colour map, so
+// that map is dropped first.
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "platform/gfx/image_decoders.h"
 
@@ -21,6 +24,11 @@ struct TgaHeader {
     bool complete = true;   // the file holds all the pixel bytes the header promises
     bool mirrored = false;  // rows stored right to left
 };
+
+// Bytes of the colour map that follows the header and the image id.
+uint64_t mapSize(const uint8_t* data) {
+    return data[1] ? uint64_t{le16(data + 5)} * ((data[7] + 7) / 8) : 0;
+}
 
 TgaHeader readHeader(const uint8_t* data, size_t size) {
     TgaHeader header;
@@ -41,12 +49,24 @@ TgaHeader readHeader(const uint8_t* data, size_t size) {
     } else {
         header.format = alphaBits ? Format::A8R8G8B8 : Format::X8R8G8B8;
     }
+    const uint64_t mapBytes = mapSize(data);
+    header.complete = 18 + data[0] + mapBytes <= size;
     if (type < 8) {
-        const uint64_t mapBytes = data[1] ? uint64_t{le16(data + 5)} * ((data[7] + 7) / 8) : 0;
         const uint64_t pixels = header.width * header.height;
         header.complete = 18 + data[0] + mapBytes + pixels * ((bits + 7) / 8) <= size;
     }
     return header;
+}
+
+// The same file without its colour map: a true-colour or grey file may carry one it does not
+// use, which stb_image refuses.
+std::vector<uint8_t> withoutColourMap(const uint8_t* data, size_t size) {
+    const size_t mapStart = 18 + data[0];
+    std::vector<uint8_t> file(data, data + mapStart);
+    file[1] = 0;
+    std::fill(file.begin() + 3, file.begin() + 8, 0);
+    file.insert(file.end(), data + mapStart + mapSize(data), data + size);
+    return file;
 }
 
 }  // namespace
@@ -63,6 +83,13 @@ bool decodeTga(const uint8_t* data, size_t size, DecodedImage& image, std::strin
     if (!header.complete) {
         reason = "TGA: the file ends too early";
         return false;
+    }
+    const uint32_t type = data[2];
+    std::vector<uint8_t> stripped;
+    if (data[1] != 0 && type != 1 && type != 9) {
+        stripped = withoutColourMap(data, size);
+        data = stripped.data();
+        size = stripped.size();
     }
     if (!decodeWithStb(data, size, header.mirrored, image, reason)) {
         reason = "TGA: " + reason;
