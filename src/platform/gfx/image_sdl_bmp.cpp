@@ -9,17 +9,26 @@
 
 namespace gfx::image_detail {
 
+namespace {
+
+std::string failure() {
+    const char* why = SDL_GetError();
+    return std::string("BMP: ") + (why && *why ? why : "unreadable");
+}
+
+}  // namespace
+
 bool decodeBmpWithSdl(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason) {
     SDL_RWops* input = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* loaded = input ? SDL_LoadBMP_RW(input, 1) : nullptr;
     if (!loaded) {
-        reason = std::string("BMP: ") + SDL_GetError();
+        reason = failure();
         return false;
     }
     SDL_Surface* bgra = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_BGRA32, 0);
     SDL_FreeSurface(loaded);
     if (!bgra) {
-        reason = std::string("BMP: ") + SDL_GetError();
+        reason = failure();
         return false;
     }
     bool ok = static_cast<uint32_t>(bgra->w) == image.info.width &&

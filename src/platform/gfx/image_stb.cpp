@@ -12,7 +12,8 @@ bool decodeWithStb(const uint8_t* data, size_t size, bool mirrored, DecodedImage
     stbi_uc* rgba =
         stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
     if (!rgba) {
-        reason = stbi_failure_reason();
+        const char* why = stbi_failure_reason();
+        reason = why && *why ? why : "unreadable";
         return false;
     }
     if (static_cast<uint32_t>(width) != image.info.width ||
