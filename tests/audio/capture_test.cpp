@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/demo.h"
+#include "app/music_player.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/offline.h"
+#include "sound_fixtures.h"
+
+namespace {
+
+using namespace sound_fixtures;
+
+class Capture : public OfflineAudio {};
+
+// What the offline renderer does: the music starts at the start second, and after each picture
+// frame the soundtrack is written up to that frame's end.
+TEST_F(Capture, SoundtrackFollowsTheFramesFromTheStartSecond) {
+    audio::free();
+    const std::string music = tempPath("capture-music.wav");
+    writePattern(music, 44100, 2, 33);
+    Demo demo;
+    demo.startTime = 30;
+    demo.loadMusic(music);
+    demo.music->play();
+
+    const std::string out = tempPath("soundtrack.wav");
+    std::string error;
+    ASSERT_TRUE(audio::beginCapture(out, error)) << error;
+    constexpr int kFrames = 50;  // 2 s at 25 frames a second
+    for (int k = 0; k < kFrames; ++k) {
+        audio::captureUntil(std::llround((k + 1) / 25.0 * audio::kMixRate));
+    }
+    ASSERT_TRUE(audio::endCapture(error)) << error;
+    demo.music.reset();
+
+    // Read back through the library itself: exactly 2 s, the music from 30 s on.
+    ASSERT_TRUE(audio::init(audio::kDefaultDevice, 44100, 0));
+    const audio::Handle written = audio::createStream(out, 0, 0, 0);
+    ASSERT_NE(written, 0u) << audio::errorCode();
+    ASSERT_TRUE(audio::playStream(written, false, 0));
+    const std::vector<std::int16_t> mixed = mixFrames(2 * 44100 + 100);
+    for (int n = 0; n < 2 * 44100; ++n) {
+        const double t = 30.0 + n / 44100.0;
+        ASSERT_EQ(mixed[2 * n], quantized(pattern(t, 0))) << "frame " << n;
+        ASSERT_EQ(mixed[2 * n + 1], quantized(pattern(t, 1))) << "frame " << n;
+    }
+    for (int n = 2 * 44100; n < 2 * 44100 + 100; ++n) {
+        ASSERT_EQ(mixed[2 * n], 0) << "longer than the frames, at frame " << n;
+    }
+}
+
+TEST_F(Capture, UnwritableFileIsReported) {
+    std::string error;
+    EXPECT_FALSE(audio::beginCapture(tempPath("no-such-folder/out.wav"), error));
+    EXPECT_NE(error.find("no-such-folder/out.wav"), std::string::npos) << error;
+    EXPECT_FALSE(audio::beginCapture(tempPath("out.aiff"), error));
+    EXPECT_NE(error.find("unknown sound file type"), std::string::npos) << error;
+}
+
+}  // namespace
