@@ -21,6 +21,8 @@ using detail::state;
 namespace {
 
 constexpr std::uint64_t kBytesPerFrame = 4;  // 16-bit stereo
+// A module is read whole into memory; nothing larger is a module worth trying.
+constexpr std::int64_t kMaxModuleBytes = 256 << 20;
 
 // Counts the call and clears the error code; every call starts here.
 detail::State& enter() {
@@ -118,6 +120,9 @@ Handle loadModule(const std::string& path, std::uint64_t offset, std::uint64_t l
     detail::FileRegion region;
     if (const int code = region.open(path, offset, length); code != kOk) {
         return failHandle(code);
+    }
+    if (region.size() > kMaxModuleBytes) {
+        return failHandle(kErrorFileForm);
     }
     std::vector<char> data;
     if (!region.readAll(data)) {

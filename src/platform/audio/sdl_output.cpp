@@ -21,7 +21,9 @@ class SdlOutput : public OutputBackend {
     }
 
     int open(Mixer& mixer) override {
-        if (!driver.empty()) {
+        if (driver.empty()) {
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // SDL's choice, or SDL_AUDIODRIVER
+        } else {
             SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
         }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
