@@ -14,8 +14,8 @@ using namespace sound_fixtures;
 
 class Capture : public OfflineAudio {};
 
-// What the offline renderer does: the music starts at the start second, and after each picture
-// frame the soundtrack is written up to that frame's end.
+// What the offline renderer does: the music starts at the start second (30), the pictures
+// from 31 s on, and after each picture the soundtrack is written up to the next one.
 TEST_F(Capture, SoundtrackFollowsTheFramesFromTheStartSecond) {
     audio::free();
     const std::string music = tempPath("capture-music.wav");
@@ -27,22 +27,25 @@ TEST_F(Capture, SoundtrackFollowsTheFramesFromTheStartSecond) {
 
     const std::string out = tempPath("soundtrack.wav");
     std::string error;
-    ASSERT_TRUE(audio::beginCapture(out, error)) << error;
+    const double from = 31.0;
+    ASSERT_TRUE(audio::beginCapture(out, error, std::llround((from - 30) * audio::kMixRate)))
+        << error;
     constexpr int kFrames = 50;  // 2 s at 25 frames a second
     for (int k = 0; k < kFrames; ++k) {
-        audio::captureUntil(std::llround((k + 1) / 25.0 * audio::kMixRate));
+        const double next = from + (k + 1) / 25.0;
+        audio::captureUntil(std::llround((next - demo.startTime) * audio::kMixRate));
     }
     ASSERT_TRUE(audio::endCapture(error)) << error;
     demo.music.reset();
 
-    // Read back through the library itself: exactly 2 s, the music from 30 s on.
+    // Read back through the library itself: exactly 2 s, the music from 31 s on.
     ASSERT_TRUE(audio::init(audio::kDefaultDevice, 44100, 0));
     const audio::Handle written = audio::createStream(out, 0, 0, 0);
     ASSERT_NE(written, 0u) << audio::errorCode();
     ASSERT_TRUE(audio::playStream(written, false, 0));
     const std::vector<std::int16_t> mixed = mixFrames(2 * 44100 + 100);
     for (int n = 0; n < 2 * 44100; ++n) {
-        const double t = 30.0 + n / 44100.0;
+        const double t = from + n / 44100.0;
         ASSERT_EQ(mixed[2 * n], quantized(pattern(t, 0))) << "frame " << n;
         ASSERT_EQ(mixed[2 * n + 1], quantized(pattern(t, 1))) << "frame " << n;
     }

@@ -1,5 +1,7 @@
 #include "platform/audio/offline.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio_state.h"
 #include "platform/audio/sound_file.h"
 
@@ -9,7 +11,8 @@ namespace {
 
 struct Capture {
     SoundFileWriter file;
-    std::int64_t written = 0;
+    std::int64_t mixed = 0;  // frames since beginCapture
+    std::int64_t firstFrame = 0;
     std::int16_t block[2 * 1024];
 };
 
@@ -24,12 +27,13 @@ void mix(std::int16_t* out, int frames) {
     detail::state().mixer.render(out, frames);
 }
 
-bool beginCapture(const std::string& path, std::string& error) {
+bool beginCapture(const std::string& path, std::string& error, std::int64_t firstFrame) {
     auto& c = capture();
     if (!c.file.open(path, kMixRate, 2, error)) {
         return false;
     }
-    c.written = 0;
+    c.mixed = 0;
+    c.firstFrame = firstFrame;
     return true;
 }
 
@@ -39,12 +43,18 @@ void captureUntil(std::int64_t frame) {
         return;
     }
     const std::int64_t blockFrames = sizeof c.block / sizeof c.block[0] / 2;
-    while (c.written < frame) {
-        const int n =
-            static_cast<int>(frame - c.written < blockFrames ? frame - c.written : blockFrames);
+    while (c.mixed < frame) {
+        // Blocks end on firstFrame, so that a block is either dropped or written whole.
+        std::int64_t end = std::min(frame, c.mixed + blockFrames);
+        if (c.mixed < c.firstFrame && end > c.firstFrame) {
+            end = c.firstFrame;
+        }
+        const int n = static_cast<int>(end - c.mixed);
         mix(c.block, n);
-        c.file.write(c.block, n);
-        c.written += n;
+        if (c.mixed >= c.firstFrame) {
+            c.file.write(c.block, n);
+        }
+        c.mixed = end;
     }
 }
 

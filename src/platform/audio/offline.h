@@ -1,7 +1,9 @@
 #pragma once
 // The offline output: no device; whoever renders pulls the mix. Usage (the offline renderer):
-// after the music has been started, beginCapture("out.wav"), then after each picture frame
-// captureUntil(frames of the timeline so far since the music started), endCapture() at the end.
+// after start-up has started the music (at the script's start second), beginCapture with the
+// frame of the first picture, then after each picture frame captureUntil the frame where the
+// next one begins, endCapture at the end. Frame f of the capture is the music f / 44100 s after
+// it started, so the picture at timeline time T goes with frame (T - start second) x 44100.
 // The mix is 44100 Hz, 16-bit stereo, the same as a device would play.
 
 #include <cstdint>
@@ -17,9 +19,10 @@ constexpr int kMixRate = 44100;
 void mix(std::int16_t* out, int frames);
 
 // Starts writing the mix to a sound file (a WAV file, or another type by its extension, see
-// sound_file.h); false, with the reason in `error`, when it cannot be created.
-bool beginCapture(const std::string& path, std::string& error);
-// Mixes and writes frames until `frame` frames have been written since beginCapture.
+// sound_file.h), counting frames from 0 now; the frames before `firstFrame` are mixed but not
+// written. False, with the reason in `error`, when the file cannot be created.
+bool beginCapture(const std::string& path, std::string& error, std::int64_t firstFrame = 0);
+// Mixes up to (not including) frame `frame`, and writes what lies from firstFrame on.
 void captureUntil(std::int64_t frame);
 // Completes and closes the file; false when writing failed.
 bool endCapture(std::string& error);
