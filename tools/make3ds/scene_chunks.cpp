@@ -118,6 +118,33 @@ Chunk meshObject(const MeshSpec& spec) {
     return named(spec.name, mesh);
 }
 
+MeshSpec box(const std::string& name, float half, const std::string& materialName, Xyz center) {
+    const float h = half;
+    const Xyz corners[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+                            {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
+    const int sides[6][4] = {{0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5},
+                             {3, 0, 4, 7}, {4, 5, 6, 7}, {3, 2, 1, 0}};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    MeshSpec spec{.name = name};
+    std::vector<std::int16_t> all;
+    for (const auto& side : sides) {
+        const auto first = static_cast<std::uint16_t>(spec.vertices.size());
+        for (int i = 0; i < 4; ++i) {
+            const Xyz& c = corners[side[i]];
+            spec.vertices.push_back({c[0] + center[0], c[1] + center[1], c[2] + center[2]});
+            spec.uv.push_back({uv[i][0], uv[i][1]});
+        }
+        spec.faces.push_back(
+            {first, static_cast<std::uint16_t>(first + 1), static_cast<std::uint16_t>(first + 2)});
+        spec.faces.push_back(
+            {first, static_cast<std::uint16_t>(first + 2), static_cast<std::uint16_t>(first + 3)});
+        all.push_back(static_cast<std::int16_t>(spec.faces.size() - 2));
+        all.push_back(static_cast<std::int16_t>(spec.faces.size() - 1));
+    }
+    spec.groups.push_back({materialName, all});
+    return spec;
+}
+
 Chunk lightObject(const LightSpec& spec) {
     Chunk light(0x4600);
     xyz(light, spec.position);

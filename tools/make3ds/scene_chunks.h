@@ -53,6 +53,10 @@ struct MeshSpec {
     std::optional<std::array<float, 12>> matrix{};  // X axis, Y axis, Z axis, origin
 };
 Chunk meshObject(const MeshSpec& spec);  // 0x4000 holding 0x4100
+// A cube from -half to +half on every axis around `center`: 24 vertices, each side mapped with
+// the whole texture, faces counter-clockwise seen from outside, all in one material group.
+MeshSpec box(const std::string& name, float half, const std::string& materialName,
+             Xyz center = {0, 0, 0});
 
 struct LightSpec {
     std::string name{};
