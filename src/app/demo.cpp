@@ -49,6 +49,11 @@ ImageLayer* Demo::findImageLayer(int number, float time) const {
 }
 
 bool Demo::prepare() {
+    for (SceneLayer* layer : sceneLayers) {
+        if (!display->device() || !layer->prepare(scenes, *display->device())) {
+            return false;
+        }
+    }
     sortLayers();
     return true;
 }

@@ -1,4 +1,41 @@
 #include "layers/scene_layer.h"
 
-// Scene drawing arrives with the 3DS import; until then a scene layer draws nothing.
-void SceneLayer::render(Display&) {}
+#include "app/timer.h"
+#include "display/display.h"
+#include "scene/scene.h"
+
+bool SceneLayer::prepare(std::vector<std::unique_ptr<Scene>>& scenes, gfx::Device& device) {
+    scene = nullptr;
+    for (const auto& loaded : scenes) {
+        if (loaded->name == name) {
+            scene = loaded.get();
+            break;
+        }
+    }
+    if (scene) {
+        return scene->findCamera(camera);
+    }
+    // Owned by the Demo from the start, so that a failed load is released with it.
+    scenes.push_back(std::make_unique<Scene>());
+    scene = scenes.back().get();
+    scene->setFolder("tavara//");
+    if (!scene->load(name) || !scene->findCamera(camera)) {
+        return false;
+    }
+    scene->prepare(device);
+    return true;
+}
+
+void SceneLayer::render(Display& display) {
+    gfx::Device* device = display.device();
+    if (!scene || !device) {
+        return;
+    }
+    if (clearZBuffer) {
+        display.clearDepth();
+    }
+    scene->setFps(fps);
+    scene->findCamera(camera);
+    scene->setTime(static_cast<float>(timer.now()) - start);
+    scene->render(*device);
+}

@@ -1,18 +1,33 @@
 #pragma once
-// A layer that plays an animated 3DS scene through one of its cameras.
+// A layer that plays an animated 3DS scene through one of its cameras. Layers that show the same
+// file share one Scene, which the Demo owns; each layer sets its own camera, frame rate and depth
+// clearing every time it draws.
+//
+//   for (SceneLayer* layer : demo.sceneLayers)
+//       if (!layer->prepare(demo.scenes, *display.device())) return false;
+//   ... every frame while visible: layer->render(display);
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "layers/layer.h"
 
 class Scene;
+namespace gfx {
+class Device;
+}
 
 class SceneLayer : public Layer {
-public:
+  public:
+    // Finds the scene of this layer's file among `scenes`, or loads it from "tavara//" and
+    // prepares its buffers, and checks the camera. False after the loader's or the camera's
+    // message.
+    bool prepare(std::vector<std::unique_ptr<Scene>>& scenes, gfx::Device& device);
     void render(Display& display) override;
 
-    Scene* scene = nullptr;          // shared by every layer of the same file; the Demo owns it
+    Scene* scene = nullptr;           // shared by every layer of the same file; the Demo owns it
     std::string camera = "Camera01";  // the camera the layer looks through
-    float fps = 30.0f;               // scene frames per layer second
-    bool clearZBuffer = false;       // clear depth before drawing
+    float fps = 30.0f;                // scene frames per layer second
+    bool clearZBuffer = false;        // clear depth before drawing
 };

@@ -1,0 +1,146 @@
+// The 3DS files other people made (../shared/corpus/3ds): each loads with the counts its index
+// gives, evaluates to finite matrices and draws.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/gfx/recording_device.h"
+#include "scene/scene.h"
+#include "support/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCorpus = fs::path(NUPPELIKO_CORPUS) / "3ds";
+
+struct Row {
+    std::string file;
+    std::vector<std::string> fields;
+    int number(const std::string& column) const { return std::stoi(field(column)); }
+    const std::string& field(const std::string& column) const;
+    const std::vector<std::string>* header = nullptr;
+};
+
+const std::string& Row::field(const std::string& column) const {
+    for (size_t i = 0; i < header->size(); ++i) {
+        if ((*header)[i] == column) {
+            return fields.at(i);
+        }
+    }
+    throw std::runtime_error("no column " + column);
+}
+
+std::vector<std::string> split(const std::string& line, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream stream(line);
+    std::string part;
+    while (std::getline(stream, part, separator)) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+class Corpus : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists(kCorpus / "INDEX.tsv")) {
+            GTEST_SKIP() << "no corpus at " << kCorpus
+                         << " (../shared/corpus is not beside the clone)";
+        }
+        testing_support::startHeadlessPlatform();
+        std::ifstream index(kCorpus / "INDEX.tsv");
+        std::string line;
+        std::getline(index, line);
+        header = split(line, '\t');
+        while (std::getline(index, line)) {
+            Row row;
+            row.fields = split(line, '\t');
+            row.file = row.fields.at(0);
+            rows.push_back(row);
+        }
+        for (Row& row : rows) {
+            row.header = &header;
+        }
+    }
+
+    std::vector<std::string> header;
+    std::vector<Row> rows;
+};
+
+bool finite(const Matrix& m) {
+    for (const auto& row : m.m) {
+        for (float value : row) {
+            if (!std::isfinite(value)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST_F(Corpus, EveryFileLoadsEvaluatesAndDraws) {
+    ASSERT_FALSE(rows.empty());
+    gfx::DisplayMode mode;
+    mode.width = 640;
+    mode.height = 480;
+    gfx::RecordingDevice device(mode);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const fs::path path = kCorpus / row.file;
+        testing_support::MessageBoxCapture boxes;
+        Scene scene;
+        scene.setFolder(path.parent_path().string() + "/");
+        scene.content.ignoreMissingTextures = true;
+        ASSERT_TRUE(scene.load(path.filename().string()));
+        EXPECT_TRUE(boxes.texts().empty()) << boxes.texts().front();
+
+        const SceneContent& content = scene.content;
+        EXPECT_EQ(content.meshes.size(), static_cast<size_t>(row.number("meshes")));
+        size_t vertices = 0, faces = 0;
+        for (const auto& mesh : content.meshes) {
+            vertices += mesh->vertices.size();
+            faces += mesh->faces.size();
+        }
+        EXPECT_EQ(vertices, static_cast<size_t>(row.number("vertices")));
+        EXPECT_EQ(faces, static_cast<size_t>(row.number("faces")));
+        EXPECT_EQ(content.materials.size(), static_cast<size_t>(row.number("materials")));
+        EXPECT_EQ(content.lights.size(), static_cast<size_t>(row.number("lights")));
+        EXPECT_EQ(content.cameras.size(), static_cast<size_t>(row.number("cameras")));
+        const std::string segment = row.field("segment");
+        if (segment != "-") {
+            EXPECT_EQ(content.endFrame, std::stof(split(segment, '-').at(1)));
+        }
+
+        scene.prepare(device);
+        for (const auto& camera : content.cameras) {
+            EXPECT_TRUE(scene.findCamera(camera->name));
+        }
+        for (float seconds : {0.0f, 0.7f, 2.5f, 11.0f}) {
+            scene.setTime(seconds);
+            for (const auto& mesh : content.meshes) {
+                EXPECT_TRUE(finite(mesh->transform)) << mesh->name << " at " << seconds;
+            }
+            for (const auto& camera : content.cameras) {
+                EXPECT_TRUE(std::isfinite(camera->fov) && std::isfinite(camera->roll));
+            }
+            device.calls.clear();
+            scene.render(device);
+            size_t drawn = 0;
+            for (const auto& material : scene.renderMaterials) {
+                for (const DrawBatch& batch : material->batches) {
+                    drawn += batch.faceCount > 0 ? 1 : 0;
+                    EXPECT_LE(batch.firstFace + batch.faceCount,
+                              scene.indexBuffer ? scene.indexBuffer->length() / 6 : 0u);
+                }
+            }
+            EXPECT_GE(device.callsStartingWith("drawIndexedPrimitive").size(), drawn);
+        }
+    }
+}
+
+}  // namespace
