@@ -80,6 +80,20 @@ TEST_F(Modules, PositionsByOrderAndRowAndPastTheEnd) {
     EXPECT_EQ(audio::position(module), 84u * kSyncRowFrames * 4);
 }
 
+TEST_F(Modules, TuneIsHeardForItsLength) {
+    const std::string tune = tempPath("tune.mod");
+    ASSERT_TRUE(writeMod(tuneSong(), tune));
+    const audio::Handle module = audio::loadModule(tune, 0, 0, audio::kModuleRamps);
+    ASSERT_NE(module, 0u) << audio::errorCode();
+    ASSERT_TRUE(audio::playModule(module));
+    const int length = static_cast<int>(kTuneSeconds * 44100);
+    const std::vector<std::int16_t> mixed = mixFrames(length + 44100);
+    for (int second = 0; second + 1 < kTuneSeconds; ++second) {
+        EXPECT_GT(rms(mixed, second * 44100, (second + 1) * 44100), 1000) << "second " << second;
+    }
+    EXPECT_EQ(rms(mixed, length + 44100 / 2, length + 44100), 0);
+}
+
 TEST_F(Modules, ModulesAreNoStreams) {
     EXPECT_EQ(audio::createStream(path, 0, 0, audio::kStreamExactPosition), 0u);
     EXPECT_EQ(audio::errorCode(), audio::kErrorFileForm);

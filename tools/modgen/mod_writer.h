@@ -1,7 +1,7 @@
 #pragma once
 // Writing small four-channel ProTracker modules ("M.K."), for tests of the music player.
 // Usage: fill a ModSong (samples, patterns, orders), then writeMod(song, path); or take
-// syncSong(), the module whose rows tell where playback is.
+// syncSong(), the module whose rows tell where playback is, or tuneSong(), a little music.
 
 #include <cstdint>
 #include <string>
@@ -45,3 +45,8 @@ ModSong syncSong();
 int syncRowVolume(int row);
 constexpr int kSyncRowFrames = 5292;
 constexpr int kSyncRows = 256;
+
+// A short tune for a production that needs music of its own: bass, arpeggio, lead and drums
+// over A minor, F, C and G, two patterns of four bars (15.36 s), made to loop.
+ModSong tuneSong();
+constexpr double kTuneSeconds = 15.36;
