@@ -47,7 +47,8 @@ class Display {
     long createFont();
     void drawStats();
 
-    static constexpr long kFail = static_cast<long>(0x80004005);
+    // The generic failure code 0x80004005 as the old 32-bit result: negative.
+    static constexpr long kFail = static_cast<std::int32_t>(0x80004005u);
 
     gfx::SurfaceDesc backBuffer;  // read once after the device is created
     std::unique_ptr<gfx::Font> font;

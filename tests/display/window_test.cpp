@@ -1,0 +1,225 @@
+// The display on a real X server: the full-screen question, Escape and closing. Each case runs
+// this test program again as a child (DisplayChild.Run) with DISPLAY set to its own Xvfb.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "display/display.h"
+#include "platform/gfx/backend.h"
+#include "platform/gfx/image_file.h"
+#include "platform/os/platform.h"
+#include "platform/os/window.h"
+#include "support/process.h"
+#include "support/xvfb.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::BackgroundProcess;
+using testing_support::ProcessOptions;
+using testing_support::ProcessResult;
+using testing_support::XvfbSession;
+
+constexpr const char* kChildVariable = "NUPPELIKO_DISPLAY_CHILD";
+
+// The child: creates the display as the player does ("width height bpp fullscreen red green
+// blue"), reports the result on standard output, then draws frames until the quit request.
+TEST(DisplayChild, Run) {
+    const char* request = std::getenv(kChildVariable);
+    if (!request) {
+        GTEST_SKIP() << "run as a child by the window tests";
+    }
+    int width = 0, height = 0, bpp = 0, full = 0, red = 0, green = 0, blue = 0;
+    std::istringstream(request) >> width >> height >> bpp >> full >> red >> green >> blue;
+    std::string error;
+    ASSERT_TRUE(os::start(os::Config{}, error)) << error;
+    {
+        Display display;
+        display.setBackground(red, green, blue);
+        const long result = display.create(width, height, bpp, full != 0);
+        std::printf("create %ld fullscreen %d\n", result, display.fullscreen ? 1 : 0);
+        std::fflush(stdout);
+        if (result == 0) {
+            display.setViewport(0, 0, width, height);
+            os::Message message;
+            for (;;) {
+                if (os::peekMessage(message)) {
+                    os::translateMessage(message);
+                    os::dispatchMessage(message);
+                    if (message.id == os::kMessageQuit) {
+                        break;
+                    }
+                } else {
+                    display.beginFrame();
+                    display.clear();
+                    display.endFrame();
+                }
+            }
+            std::printf("quit\n");
+        }
+    }
+    os::stop();
+}
+
+class DisplayWindow : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(xvfb.ok()) << "Xvfb did not start"; }
+
+    void start(const std::string& request) {
+        ProcessOptions options;
+        options.environment = {xvfb.environment(), std::string(kChildVariable) + "=" + request};
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        child = std::make_unique<BackgroundProcess>(
+            std::vector<std::string>{self, "--gtest_filter=DisplayChild.Run"}, options);
+    }
+
+    // The message box: SDL's box is not found by xdotool's search, so it is looked up in the
+    // window tree by its title.
+    std::string waitForBox(const std::string& title) {
+        for (int i = 0; i < 200; ++i) {
+            ProcessOptions options;
+            options.environment = {xvfb.environment()};
+            const auto tree = testing_support::runProcess({"xwininfo", "-root", "-tree"}, options);
+            const std::size_t at = tree.out.find("\"" + title + "\"");
+            if (at != std::string::npos) {
+                const std::size_t lineStart = tree.out.rfind('\n', at) + 1;
+                std::istringstream line(tree.out.substr(lineStart, at - lineStart));
+                std::string id;
+                line >> id;
+                return id;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return {};
+    }
+
+    // Keys typed into the window once it has the keyboard.
+    void type(const std::string& window, const std::string& key) {
+        xvfb.xdotool({"windowactivate", "--sync", window});
+        for (int i = 0; i < 40; ++i) {
+            if (xvfb.xdotool({"getwindowfocus"}).out == window + "\n") {
+                break;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        xvfb.xdotool({"key", "--window", window, key});
+    }
+
+    // Types the key until the child has ended (a key that comes too early is lost).
+    ProcessResult typeUntilEnd(const std::string& window, const std::string& key) {
+        for (int attempt = 0; attempt < 5 && child->running(); ++attempt) {
+            type(window, key);
+            for (int i = 0; i < 30 && child->running(); ++i) {
+                std::this_thread::sleep_for(100ms);
+            }
+        }
+        return child->wait(20s);
+    }
+
+    // The background colour (200, 60, 20) across the window's client area.
+    void checkPicture(const std::string& window, const gfx::DecodedImage& image) {
+        const auto geometry = xvfb.xdotool({"getwindowgeometry", "--shell", window});
+        int x = 0, y = 0, w = 0, h = 0;
+        for (std::istringstream lines(geometry.out); lines;) {
+            std::string line;
+            std::getline(lines, line);
+            std::sscanf(line.c_str(), "X=%d", &x);
+            std::sscanf(line.c_str(), "Y=%d", &y);
+            std::sscanf(line.c_str(), "WIDTH=%d", &w);
+            std::sscanf(line.c_str(), "HEIGHT=%d", &h);
+        }
+        ASSERT_GT(w, 0) << geometry.out;
+        for (const auto& [px, py] : {std::pair{x + w / 2, y + h / 2}, std::pair{x + 5, y + 5},
+                                     std::pair{x + w - 5, y + h - 5}}) {
+            ASSERT_TRUE(px >= 0 && py >= 0 && px < image.width() && py < image.height());
+            const std::uint8_t* texel =
+                &image.texels[(static_cast<std::size_t>(py) * image.width() + px) * 4];
+            EXPECT_NEAR(texel[2], 200, 4) << "at " << px << ", " << py;
+            EXPECT_NEAR(texel[1], 60, 4) << "at " << px << ", " << py;
+            EXPECT_NEAR(texel[0], 20, 4) << "at " << px << ", " << py;
+        }
+    }
+
+    XvfbSession xvfb{1280, 1024};
+    std::unique_ptr<BackgroundProcess> child;
+};
+
+TEST_F(DisplayWindow, EscapeQuitsAndThePictureFillsTheWindow) {
+    start("640 480 32 0 200 60 20");
+    const std::string window = xvfb.waitForWindow("Quillotra KAPLO");
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+
+    // The back buffer has the desktop's size and is scaled into the window: the background
+    // colour shows across the window's client area.
+    std::this_thread::sleep_for(500ms);
+    const std::string shot =
+        ::testing::TempDir() + "display-window-" + std::to_string(::getpid()) + ".png";
+    gfx::DecodedImage image;
+    std::string reason;
+    if (!xvfb.screenshot(shot)) {
+        std::printf("no screenshot (xwd and convert needed): the picture is not checked\n");
+    } else {
+        ASSERT_TRUE(gfx::loadImageFile(shot, image, reason)) << reason;
+        std::filesystem::remove(shot);
+        checkPicture(window, image);
+    }
+
+    const auto result = typeUntilEnd(window, "Escape");
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_NE(result.out.find("create 0 fullscreen 0\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("quit\n"), std::string::npos) << result.out;
+}
+
+TEST_F(DisplayWindow, OtherKeysDoNothingAndClosingQuits) {
+    start("640 480 32 0 0 0 0");
+    const std::string window = xvfb.waitForWindow("Quillotra KAPLO");
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    type(window, "space");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(child->running());
+    for (int attempt = 0; attempt < 5 && child->running(); ++attempt) {
+        xvfb.closeWindow(window);
+        for (int i = 0; i < 30 && child->running(); ++i) {
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+    const auto result = child->wait(20s);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_NE(result.out.find("quit\n"), std::string::npos) << result.out;
+}
+
+TEST_F(DisplayWindow, UnsupportedFullScreenNoEndsStartUp) {
+    start("800 600 32 1 0 0 0");
+    const std::string question = waitForBox("Orbo demoengine");
+    ASSERT_FALSE(question.empty()) << "the question did not appear";
+    xvfb.xdotool({"key", "--window", question, "Escape"});
+    const auto result = child->wait(20s);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_NE(result.out.find("create -2147467259 fullscreen 1\n"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("quit"), std::string::npos) << result.out;
+}
+
+TEST_F(DisplayWindow, UnsupportedFullScreenYesContinuesInAWindow) {
+    start("800 600 32 1 0 0 0");
+    const std::string question = waitForBox("Orbo demoengine");
+    ASSERT_FALSE(question.empty()) << "the question did not appear";
+    xvfb.xdotool({"key", "--window", question, "Return"});
+    const std::string window = xvfb.waitForWindow("Quillotra KAPLO");
+    ASSERT_FALSE(window.empty()) << "no window after Yes";
+    const auto result = typeUntilEnd(window, "Escape");
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_NE(result.out.find("create 0 fullscreen 0\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("quit\n"), std::string::npos) << result.out;
+}
+
+}  // namespace
