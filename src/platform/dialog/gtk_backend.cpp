@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/dialog/gtk_message_box.h"
+
 #include "platform/dialog/dialog_state.h"
 
 namespace dialog {
@@ -283,6 +285,7 @@ std::unique_ptr<Backend> makeToolkitBackend(std::string& error) {
         error = "the dialog toolkit cannot open the display";
         return nullptr;
     }
+    useToolkitMessageBoxes();
     return std::make_unique<GtkBackend>();
 }
 }  // namespace detail

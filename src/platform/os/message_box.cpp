@@ -16,6 +16,8 @@ MessageBoxObserver& observer() {
     return instance;
 }
 
+MessageBoxProvider provider = nullptr;
+
 Answer presetAnswer(Buttons buttons) {
     if (buttons == Buttons::Ok) {
         return Answer::Ok;
@@ -79,6 +81,9 @@ Answer messageBox(std::string_view text, std::string_view caption, Buttons butto
     const auto& s = detail::state();
     if (!s.config.headless && s.videoOpen) {
         Answer answer = Answer::Ok;
+        if (provider && provider(text, caption, buttons, icon, answer)) {
+            return answer;
+        }
         if (showSdlBox(text, caption, buttons, icon, answer)) {
             return answer;
         }
@@ -87,6 +92,12 @@ Answer messageBox(std::string_view text, std::string_view caption, Buttons butto
     return presetAnswer(buttons);
 }
 
-void setMessageBoxObserver(MessageBoxObserver newObserver) { observer() = std::move(newObserver); }
+void setMessageBoxProvider(MessageBoxProvider newProvider) {
+    provider = newProvider;
+}
+
+void setMessageBoxObserver(MessageBoxObserver newObserver) {
+    observer() = std::move(newObserver);
+}
 
 }  // namespace os
