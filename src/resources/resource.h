@@ -4,7 +4,7 @@
 #include <string>
 
 class Resource {
-public:
+  public:
     virtual ~Resource() = default;
 
     std::string name;  // the file name it was requested under, without the folder prefix

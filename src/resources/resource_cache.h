@@ -1,0 +1,59 @@
+#pragma once
+// The texture cache: every texture loaded once by name from the data folder, in a format the
+// device supports, optionally with an alpha map merged into its alpha channel. Textures live until
+// the process ends.
+//
+//   resourceCache.setDevice(&device);
+//   resourceCache.setPrefix("tavara//");
+//   Texture* logo = resourceCache.loadTextureWithAlpha("logo.jpg", "logomask.jpg", false);
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/device.h"
+#include "resources/resource.h"
+#include "resources/texture.h"
+
+class ResourceCache {
+  public:
+    // The first resource of the list whose name equals `name` exactly (letter case counts).
+    template <typename R>
+    static R* find(const std::vector<std::unique_ptr<R>>& list, const std::string& name) {
+        for (const auto& resource : list) {
+            if (resource->name == name) {
+                return resource.get();
+            }
+        }
+        return nullptr;
+    }
+
+    static constexpr long kFail = static_cast<long>(0x80004005);
+
+    // 0, or kFail when there is no device.
+    long setDevice(gfx::Device* newDevice);
+    void setPrefix(const std::string& newPrefix) { prefix = newPrefix; }
+
+    // A texture format the device can create: 32-bit first (preferTrueColor), else the first
+    // 16-bit candidate (with alpha when asked). False when none is usable.
+    bool chooseFormat(bool needsAlpha, bool renderTarget, gfx::Format& format) const;
+
+    // Null after "Could not found texturemap: %s".
+    Texture* loadTexture(const std::string& name, bool mipmapped);
+    // Null after "Could not found texturemap: %s" or "Could not found alphamap: %s". The colour
+    // image's name alone is the cache key.
+    Texture* loadTextureWithAlpha(const std::string& name, const std::string& alphaName,
+                                  bool mipmapped);
+    void bindTexture(std::uint32_t stage, const Texture* texture);
+
+    std::vector<std::unique_ptr<Resource>> resources;  // load order
+    std::string prefix;
+    gfx::Device* device = nullptr;
+    bool preferTrueColor = true;
+
+  private:
+    Texture* add(const std::string& name, std::unique_ptr<gfx::Texture> texture,
+                 const gfx::ImageInfo& info, bool hasAlpha);
+};
+
+extern ResourceCache resourceCache;
