@@ -49,8 +49,14 @@ ImageLayer* Demo::findImageLayer(int number, float time) const {
 }
 
 bool Demo::prepare() {
+    gfx::Device* device = display->device();
     for (SceneLayer* layer : sceneLayers) {
-        if (!display->device() || !layer->prepare(scenes, *display->device())) {
+        if (!device || !layer->prepare(scenes, *device)) {
+            return false;
+        }
+    }
+    for (ImageLayer* layer : imageLayers) {
+        if (!device || !layer->prepare(*device)) {
             return false;
         }
     }
