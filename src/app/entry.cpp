@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/demo.h"
-#include "app/log.h"
 #include "app/setup_dialog.h"
+#include "app/startup.h"
 #include "platform/os/platform.h"
 #include "platform/os/window.h"
 
@@ -28,6 +28,19 @@ void messageLoop(Demo& demo) {
     }
 }
 
+int play() {
+    Demo demo;
+    // "Abort" or closing the dialog ends the program quietly.
+    if (!SetupDialog::run(demo.width, demo.height, demo.bpp, demo.windowed, demo.noSound)) {
+        return 0;
+    }
+    if (!startProduction(demo)) {
+        return 1;
+    }
+    messageLoop(demo);
+    return 0;
+}
+
 }  // namespace
 
 int runPlayer() {
@@ -36,15 +49,7 @@ int runPlayer() {
         std::fprintf(stderr, "nuppeliko: %s\n", error.c_str());
         return 1;
     }
-    int status = 0;
-    {
-        Demo demo;
-        // "Abort" or closing the dialog ends the program quietly.
-        if (SetupDialog::run(demo.width, demo.height, demo.bpp, demo.windowed, demo.noSound)) {
-            Log::write("-------- DEMO NUPPELIKO alkaa ----------\n");
-            messageLoop(demo);
-        }
-    }
+    const int status = play();
     os::stop();
     return status;
 }
