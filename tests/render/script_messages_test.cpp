@@ -1,0 +1,130 @@
+// Every message of the script reader, the interpreter and the texture cache, as the renderer
+// writes them, with the line numbers and the exit status.
+
+#include <filesystem>
+
+#include "render_fixture.h"
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        result.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return result;
+}
+
+struct MessageCase {
+    const char* what;
+    const char* script;
+    std::vector<std::string> messages;  // standard error, line by line
+    int exitCode;
+};
+
+class ScriptMessages : public RenderTest {};
+
+TEST_F(ScriptMessages, EachMessageWithItsLineNumberAndTheExitStatus) {
+    const MessageCase cases[] = {
+        {"unknown directive",
+         ".global\n\n@bogus ( a 1 )\n",
+         {"Error!: Parse error in 3th line"},
+         1},
+        {"track line before .track",
+         "# intro\n0 1 image ( name white256.png )\n",
+         {"Error!: Parse error in 2th line"},
+         1},
+        {"@basetime is no global directive",
+         "@basetime 5\n",
+         {"Error!: Parse error in 1th line"},
+         1},
+        {"track line too short", ".track\n0 1\n", {"Error!: Parse error in 2th line"}, 1},
+        {"unknown track keyword",
+         ".track\n\n\n0 1 picture\n",
+         {"Error!: Parse error in 4th line"},
+         1},
+        {"layer already defined",
+         ".track\n0 1 image ( name white256.png )\n5 1 image ( name white256.png )\n",
+         {"Error!: Error in line 3, layer 1 is already defined"},
+         1},
+        {"end of an undeclared layer",
+         ".track\n5 1 end\n",
+         {"Error!: Error in line 2, layer 1 is undeclared"},
+         1},
+        {"a second, later end",
+         ".track\n0 2 image ( name white256.png )\n8 2 end\n9 2 end\n",
+         {"Error!: Error in line 4, layer 2 is undeclared"},
+         1},
+        {"anim of a scene layer",
+         ".track\n0 2 scene ( name a.3ds )\n3 2 anim ( angle 9 )\n",
+         {"Error!: Error in line 3, image layer 2 is undeclared"},
+         1},
+        {"anim after the layer ended",
+         ".track\n0 2 image ( name white256.png )\n8 2 end\n9 2 anim ( angle 90 )\n",
+         {"Error!: Error in line 4, image layer 2 is undeclared"},
+         1},
+        {"missing picture",
+         ".track\n0 1 image ( name none.png )\n",
+         {"Error!: Could not found texturemap: tavara//none.png"},
+         1},
+        {"missing alpha map",
+         ".track\n0 1 image ( name white256.png alphaname none.png )\n",
+         {"Error!: Could not found alphamap: tavara//none.png"},
+         1},
+        {"glued brackets",
+         "@end (time 1)\n",
+         {"Error!: Could not found instance '(' !", "Error!: Could not found instance ')' !"},
+         0},
+        {"values past the end of the line",
+         "@bgcolor ( color 1 )\n@end ( time 0 )\n",
+         {"Error!: Missing integer argument at the line 1 !"},
+         0},
+        {"missing float",
+         ".track\n@basetime\n",
+         {"Error!: Missing float argument at the line 2 !"},
+         0},
+        {"tcb at the end of its line",
+         "@end ( time 0 )\n.track\n0 1 image ( name white256.png tcb 1 )\n",
+         {"Error!: Missing float argument at the line 3 !"},
+         0},
+        {"image line without a block",
+         ".track\n0 1 image\n",
+         {"Error!: Could not found instance '(' !", "Error!: Could not found instance ')' !",
+          "Error!: Could not found texturemap: tavara//"},
+         1},
+    };
+    for (const MessageCase& c : cases) {
+        const Rendered r = render(c.script, {"--to", "0"});
+        EXPECT_EQ(lines(r.process.err), c.messages) << c.what;
+        EXPECT_EQ(r.process.exitCode, c.exitCode) << c.what;
+    }
+}
+
+TEST_F(ScriptMessages, MissingScriptFileIsReported) {
+    const Rendered r = render("", {"--to", "0"});
+    std::filesystem::remove(production / "script.txt");
+    const auto result = testing_support::runProcess(
+        {testing_support::programPath("nuppeliko-render"), "--to", "0", production.string()});
+    EXPECT_EQ(lines(result.err), std::vector<std::string>{"Error!: File not found: script.txt"});
+    EXPECT_EQ(result.exitCode, 1);
+}
+
+TEST_F(ScriptMessages, BadUsageIsStatusTwo) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--size", "0x0"}, {"--fps"}, {"--bogus"}, {"--at", "1,x"}}) {
+        std::vector<std::string> argv{testing_support::programPath("nuppeliko-render")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        EXPECT_EQ(testing_support::runProcess(argv).exitCode, 2) << args[0];
+    }
+    // A script without an end needs --to.
+    const Rendered r = render(".global\n", {});
+    EXPECT_EQ(r.process.exitCode, 2);
+}
+
+}  // namespace

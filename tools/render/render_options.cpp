@@ -1,0 +1,134 @@
+#include "render_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+const char* const kRenderUsage =
+    "usage: nuppeliko-render [options] [PRODUCTION_DIR]\n"
+    "Plays the production in PRODUCTION_DIR (default: the current directory) headless with a\n"
+    "fixed-step clock and writes its frames as PNG.\n"
+    "  --size WxH      desktop size, hence the back buffer (default 640x480)\n"
+    "  --mode WxH      the setup dialog's resolution (default: Default)\n"
+    "  --bpp N         the setup dialog's bit depth, 16, 24 or 32 (default: Default)\n"
+    "  --fullscreen    full screen instead of a window\n"
+    "  --no-sound      no music\n"
+    "  --fps N         frames per second of the rendering (default 30)\n"
+    "  --from S        first timeline second (default: the script's start)\n"
+    "  --to S          last timeline second (default: the script's end)\n"
+    "  --at T1,T2,...  render only the frames at these timeline times, in this order\n"
+    "  -o DIR          write DIR/frame-NNNNNN.png, numbered from 0 in render order\n"
+    "  --audio FILE    write the soundtrack of the rendered range as WAV\n"
+    "Message boxes are written as one line '<caption>: <text>' on standard error.\n"
+    "Exit status: 0 rendered, 1 start-up failed, 2 bad usage.\n";
+
+namespace {
+
+bool parseNumber(std::string_view text, double& value) {
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(copy.c_str(), &end);
+    return !copy.empty() && end && *end == '\0' && errno == 0 && std::isfinite(value);
+}
+
+bool parseInt(std::string_view text, int& value) {
+    double number;
+    if (!parseNumber(text, number) || number != std::floor(number) || number < 0 ||
+        number > 1 << 20) {
+        return false;
+    }
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool parseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    return x != std::string_view::npos && parseInt(text.substr(0, x), width) &&
+           parseInt(text.substr(x + 1), height) && width > 0 && height > 0 && width <= 16384 &&
+           height <= 16384;
+}
+
+bool parseTimes(std::string_view text, std::vector<double>& times) {
+    times.clear();
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        double t;
+        if (!parseNumber(text.substr(0, comma), t)) {
+            return false;
+        }
+        times.push_back(t);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(comma + 1);
+    }
+    return !times.empty();
+}
+
+}  // namespace
+
+bool parseRenderOptions(int argc, char** argv, RenderOptions& options, bool& help,
+                        std::string& error) {
+    help = false;
+    bool haveDir = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool takesValue = arg == "--size" || arg == "--mode" || arg == "--bpp" ||
+                                arg == "--fps" || arg == "--from" || arg == "--to" ||
+                                arg == "--at" || arg == "-o" || arg == "--audio";
+        if (takesValue && i + 1 >= argc) {
+            error = std::string(arg) + " needs a value";
+            return false;
+        }
+        const std::string_view value = takesValue ? std::string_view(argv[i + 1]) : "";
+        bool ok = true;
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            return true;
+        } else if (arg == "--size") {
+            ok = parseSize(value, options.desktopWidth, options.desktopHeight);
+        } else if (arg == "--mode") {
+            ok = parseSize(value, options.modeWidth, options.modeHeight);
+        } else if (arg == "--bpp") {
+            ok = parseInt(value, options.bpp) &&
+                 (options.bpp == 16 || options.bpp == 24 || options.bpp == 32);
+        } else if (arg == "--fps") {
+            ok = parseNumber(value, options.fps) && options.fps > 0 && options.fps <= 1000;
+        } else if (arg == "--from") {
+            ok = parseNumber(value, options.from);
+            options.hasFrom = true;
+        } else if (arg == "--to") {
+            ok = parseNumber(value, options.to);
+            options.hasTo = true;
+        } else if (arg == "--at") {
+            ok = parseTimes(value, options.at);
+        } else if (arg == "-o") {
+            options.outputDir = std::string(value);
+        } else if (arg == "--audio") {
+            options.audioPath = std::string(value);
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--no-sound") {
+            options.noSound = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            error = "unknown option " + std::string(arg);
+            return false;
+        } else if (haveDir) {
+            error = "only one production folder can be given";
+            return false;
+        } else {
+            options.productionDir = std::string(arg);
+            haveDir = true;
+        }
+        if (!ok) {
+            error = "bad value for " + std::string(arg) + ": " + std::string(value);
+            return false;
+        }
+        if (takesValue) {
+            ++i;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The command line of nuppeliko-render.
+
+#include <string>
+#include <vector>
+
+struct RenderOptions {
+    std::string productionDir = ".";
+    int desktopWidth = 640;  // --size: the desktop, hence the back buffer
+    int desktopHeight = 480;
+    int modeWidth = 0;  // --mode, --bpp, --fullscreen, --no-sound: the setup dialog's choices
+    int modeHeight = 0;
+    int bpp = 0;
+    bool fullscreen = false;
+    bool noSound = false;
+    double fps = 30.0;
+    bool hasFrom = false, hasTo = false;
+    double from = 0.0, to = 0.0;  // timeline seconds
+    std::vector<double> at;       // --at: only these times, in this order
+    std::string outputDir;        // -o: frame-NNNNNN.png; empty: render and discard
+    std::string audioPath;        // --audio: the soundtrack of the range as WAV
+};
+
+// Parses argv; false with a reason in `error` on bad usage. `help` is set for --help.
+bool parseRenderOptions(int argc, char** argv, RenderOptions& options, bool& help,
+                        std::string& error);
+
+extern const char* const kRenderUsage;
