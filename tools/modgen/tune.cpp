@@ -17,15 +17,15 @@ std::int8_t clip(double v) {
     return static_cast<std::int8_t>(std::lround(std::fmax(-127, std::fmin(127, v))));
 }
 
-// One cycle of 32 samples, looped: at period 428 it sounds at about 259 Hz.
-ModSample wave(const char* name, int volume, double (*shape)(double)) {
+// One cycle of `cycle` samples, looped: with 32 at period 428 it sounds at about 259 Hz.
+ModSample wave(const char* name, int volume, int cycle, double (*shape)(double)) {
     ModSample s;
     s.name = name;
     s.volume = volume;
-    for (int i = 0; i < 32; ++i) {
-        s.data.push_back(clip(100 * shape(i / 32.0)));
+    for (int i = 0; i < cycle; ++i) {
+        s.data.push_back(clip(100 * shape(static_cast<double>(i) / cycle)));
     }
-    s.loopLength = 32;
+    s.loopLength = cycle;
     return s;
 }
 
@@ -51,10 +51,10 @@ struct Chord {
 ModSong tuneSong() {
     ModSong song;
     song.title = "nuppeliko tune";
-    song.samples.push_back(wave("bass", 50, [](double x) { return 1.0 - 2.0 * x; }));
+    song.samples.push_back(wave("bass", 50, 64, [](double x) { return 1.0 - 2.0 * x; }));
     song.samples.push_back(
-        wave("arp", 30, [](double x) { return x < 0.5 ? 4 * x - 1 : 3 - 4 * x; }));
-    song.samples.push_back(wave("lead", 34, [](double x) { return x < 0.25 ? 0.8 : -0.8; }));
+        wave("arp", 30, 32, [](double x) { return x < 0.5 ? 4 * x - 1 : 3 - 4 * x; }));
+    song.samples.push_back(wave("lead", 34, 32, [](double x) { return x < 0.25 ? 0.8 : -0.8; }));
     song.samples.push_back(drum("kick", 3000, [](int i, std::mt19937&) {
         const double t = i / 8287.0;
         return 127 * std::exp(-t * 18) *
@@ -78,7 +78,9 @@ ModSong tuneSong() {
             const Chord& c = chords[bar];
             for (int step = 0; step < 16; ++step) {
                 auto& row = pattern.cells[bar * 16 + step];
-                const int bassRoot = c.root >= 5 ? c.root - 24 : c.root - 12;  // in octave 1
+                // An octave or two below the chord (the bass cycle is twice as long), within
+                // the periods ProTracker plays.
+                const int bassRoot = c.root >= 5 ? c.root - 12 : c.root;
                 if (step == 0 || step == 6 || step == 8 || step == 14) {
                     row[0] = ModCell{kBass, period(bassRoot + 12 * (step == 14)), 0, 0};
                 }
