@@ -54,6 +54,30 @@ TEST_F(Capture, SoundtrackFollowsTheFramesFromTheStartSecond) {
     }
 }
 
+TEST_F(Capture, PicturesBeforeTheMusicStartsGetSilence) {
+    const std::string music = tempPath("early-music.wav");
+    writePattern(music, 44100, 2, 1);
+    const audio::Handle stream = audio::createStream(music, 0, 0, 0);
+    ASSERT_TRUE(audio::playStream(stream, false, 0));
+    const std::string out = tempPath("early.wav");
+    std::string error;
+    ASSERT_TRUE(audio::beginCapture(out, error, -3000)) << error;
+    audio::captureUntil(1000);
+    ASSERT_TRUE(audio::endCapture(error)) << error;
+
+    audio::free();
+    ASSERT_TRUE(audio::init(audio::kDefaultDevice, 44100, 0));
+    const audio::Handle written = audio::createStream(out, 0, 0, 0);
+    ASSERT_TRUE(audio::playStream(written, false, 0));
+    const std::vector<std::int16_t> mixed = mixFrames(4000);
+    for (int n = 0; n < 3000; ++n) {
+        ASSERT_EQ(mixed[2 * n], 0) << "frame " << n;
+    }
+    for (int n = 3000; n < 4000; ++n) {
+        ASSERT_EQ(mixed[2 * n], quantized(pattern((n - 3000) / 44100.0, 0))) << "frame " << n;
+    }
+}
+
 TEST_F(Capture, UnwritableFileIsReported) {
     std::string error;
     EXPECT_FALSE(audio::beginCapture(tempPath("no-such-folder/out.wav"), error));

@@ -1,6 +1,7 @@
 #include "platform/audio/offline.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/audio/audio_state.h"
 #include "platform/audio/sound_file.h"
@@ -34,6 +35,13 @@ bool beginCapture(const std::string& path, std::string& error, std::int64_t firs
     }
     c.mixed = 0;
     c.firstFrame = firstFrame;
+    // A first picture before the music's start: silence until then.
+    std::fill(std::begin(c.block), std::end(c.block), std::int16_t{0});
+    for (std::int64_t left = -firstFrame; left > 0;) {
+        const int n = static_cast<int>(std::min<std::int64_t>(left, sizeof c.block / 4));
+        c.file.write(c.block, n);
+        left -= n;
+    }
     return true;
 }
 

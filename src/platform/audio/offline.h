@@ -20,7 +20,8 @@ void mix(std::int16_t* out, int frames);
 
 // Starts writing the mix to a sound file (a WAV file, or another type by its extension, see
 // sound_file.h), counting frames from 0 now; the frames before `firstFrame` are mixed but not
-// written. False, with the reason in `error`, when the file cannot be created.
+// written (a negative `firstFrame` writes that much silence first). False, with the reason in
+// `error`, when the file cannot be created.
 bool beginCapture(const std::string& path, std::string& error, std::int64_t firstFrame = 0);
 // Mixes up to (not including) frame `frame`, and writes what lies from firstFrame on.
 void captureUntil(std::int64_t frame);
