@@ -30,7 +30,13 @@ bool NullDevice::checkDeviceFormat(std::uint32_t usage, ResourceType type, Forma
 }
 
 void NullDevice::setViewport(const Viewport& viewport) {
-    state.viewport = viewport;
+    // As on the old device, a viewport that does not lie inside the back buffer is refused.
+    const bool inside = viewport.width > 0 && viewport.height > 0 && viewport.x < mode.width &&
+                        viewport.y < mode.height && viewport.width <= mode.width - viewport.x &&
+                        viewport.height <= mode.height - viewport.y;
+    if (inside) {
+        state.viewport = viewport;
+    }
 }
 
 void NullDevice::setTransform(TransformState which, const Matrix& matrix) {
