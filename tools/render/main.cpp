@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/demo.h"
 #include "app/startup.h"
 #include "frame_writer.h"
+#include "platform/audio/offline.h"
 #include "platform/os/clock.h"
 #include "platform/os/platform.h"
 #include "platform/os/window.h"
@@ -21,6 +23,11 @@ namespace {
 // (T - start) seconds when the timeline is at T.
 void setTimelineTime(const Demo& demo, double t) {
     os::setClock((t - demo.startTime) * 1000.0);
+}
+
+// The soundtrack's frame that goes with timeline time t: the music started at the start second.
+std::int64_t soundFrame(const Demo& demo, double t) {
+    return std::llround((t - demo.startTime) * audio::kMixRate);
 }
 
 // Dispatches what the frame posted; true once the quit request was among it.
@@ -75,6 +82,11 @@ int render(const RenderOptions& options) {
     }
     Renderer renderer(demo, options);
     if (!options.at.empty()) {
+        if (!options.audioPath.empty()) {
+            std::fprintf(stderr,
+                         "nuppeliko-render: --audio needs a range (--from, --to), not --at\n");
+            return 2;
+        }
         for (double t : options.at) {
             renderer.frameAt(t);
         }
@@ -86,12 +98,31 @@ int render(const RenderOptions& options) {
         std::fprintf(stderr, "nuppeliko-render: the script has no end: give --to\n");
         return 2;
     }
+    // The soundtrack is mixed in step with the pictures: after each frame, up to the next one.
+    const bool withSound = !options.audioPath.empty();
+    std::string error;
+    if (withSound && !audio::beginCapture(options.audioPath, error, soundFrame(demo, from))) {
+        std::fprintf(stderr, "nuppeliko-render: %s\n", error.c_str());
+        return 1;
+    }
     // Times are counted, not summed, so the last frame lands on --to when it is on the grid.
     for (long i = 0;; ++i) {
         const double t = from + static_cast<double>(i) / options.fps;
-        if (t > to + 1e-9 || renderer.frameAt(t)) {
+        if (t > to + 1e-9) {
             break;
         }
+        const bool quit = renderer.frameAt(t);
+        if (withSound) {
+            audio::captureUntil(soundFrame(demo, from + static_cast<double>(i + 1) / options.fps));
+        }
+        if (quit) {
+            break;
+        }
+    }
+    if (withSound && !audio::endCapture(error)) {
+        std::fprintf(stderr, "nuppeliko-render: %s: %s\n", options.audioPath.c_str(),
+                     error.c_str());
+        return 1;
     }
     return renderer.failed ? 1 : 0;
 }

@@ -19,7 +19,8 @@ const char* const kRenderUsage =
     "  --to S          last timeline second (default: the script's end)\n"
     "  --at T1,T2,...  render only the frames at these timeline times, in this order\n"
     "  -o DIR          write DIR/frame-NNNNNN.png, numbered from 0 in render order\n"
-    "  --audio FILE    write the soundtrack of the rendered range as WAV\n"
+    "  --audio FILE    write the soundtrack of the rendered range as WAV (.flac, .ogg and\n"
+    "                  .mp3 by the extension); silent with --no-sound\n"
     "Message boxes are written as one line '<caption>: <text>' on standard error.\n"
     "Exit status: 0 rendered, 1 start-up failed, 2 bad usage.\n";
 

@@ -1,0 +1,86 @@
+// nuppeliko-render --audio: the soundtrack of the rendered range, in step with the frames.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/audio/audio.h"
+#include "sound_fixtures.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace sound_fixtures;
+
+class RenderSoundtrack : public OfflineAudio {
+  protected:
+    void SetUp() override {
+        OfflineAudio::SetUp();
+        production = fs::path(
+            tempPath("production-" +
+                     std::string(testing::UnitTest::GetInstance()->current_test_info()->name())));
+        fs::create_directories(production / "tavara");
+        writePattern((production / "tavara" / "music.wav").string(), 44100, 2, 8);
+        std::ofstream(production / "script.txt")
+            << ".global\n@music ( name music.wav )\n@start ( time 3 )\n@end ( time 6 )\n.track\n";
+    }
+
+    testing_support::ProcessResult render(std::vector<std::string> args) {
+        std::vector<std::string> argv{testing_support::programPath("nuppeliko-render")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        argv.push_back(production.string());
+        return testing_support::runProcess(argv);
+    }
+
+    // The whole sound file, through the library.
+    std::vector<std::int16_t> readBack(const std::string& path, int frames) {
+        const audio::Handle stream = audio::createStream(path, 0, 0, 0);
+        EXPECT_NE(stream, 0u) << path;
+        audio::playStream(stream, false, 0);
+        return mixFrames(frames);
+    }
+
+    fs::path production;
+};
+
+TEST_F(RenderSoundtrack, FramesFromFourToFiveSecondsGetTheMusicFromFourSeconds) {
+    const std::string out = (production / "sound.wav").string();
+    const auto result = render({"--fps", "25", "--from", "4", "--to", "5", "--audio", out});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // 26 frames of 1764 sound frames each; the music's second 3 plays at the start second 3.
+    const int frames = 26 * 1764;
+    const std::vector<std::int16_t> sound = readBack(out, frames + 100);
+    for (int n = 0; n < frames; ++n) {
+        const double t = 4.0 + n / 44100.0;
+        ASSERT_EQ(sound[2 * n], quantized(pattern(t, 0))) << "frame " << n;
+        ASSERT_EQ(sound[2 * n + 1], quantized(pattern(t, 1))) << "frame " << n;
+    }
+    for (int n = frames; n < frames + 100; ++n) {
+        ASSERT_EQ(sound[2 * n], 0) << "longer than the pictures, at frame " << n;
+    }
+}
+
+TEST_F(RenderSoundtrack, NoSoundGivesSilenceOfTheSameLength) {
+    const std::string out = (production / "silent.wav").string();
+    const auto result =
+        render({"--no-sound", "--fps", "10", "--from", "3", "--to", "4", "--audio", out});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(fs::file_size(out) - 44, 11u * 4410 * 4) << "11 frames of a tenth of a second";
+    const std::vector<std::int16_t> sound = readBack(out, 11 * 4410);
+    EXPECT_EQ(std::count(sound.begin(), sound.end(), 0), static_cast<long>(sound.size()));
+}
+
+TEST_F(RenderSoundtrack, SoundNeedsARangeAndAWritableFile) {
+    const auto at = render({"--at", "4", "--audio", (production / "at.wav").string()});
+    EXPECT_EQ(at.exitCode, 2);
+    EXPECT_NE(at.err.find("--audio needs a range"), std::string::npos) << at.err;
+    const auto unwritable =
+        render({"--from", "3", "--to", "4", "--audio", (production / "no" / "such.wav").string()});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("such.wav"), std::string::npos) << unwritable.err;
+}
+
+}  // namespace
