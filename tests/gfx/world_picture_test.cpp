@@ -1,5 +1,6 @@
 // Pictures of transformed and lit drawing: projection, lighting, generated texture coordinates.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -83,6 +84,58 @@ TEST_F(WorldPicture, PointLightDiffuseFollowsTheFormula) {
     EXPECT_TRUE(near(pixel(220, 240), {0, 0, 0}, 0));
     EXPECT_TRUE(near(pixel(320, 140), {0, 0, 0}, 0));
     EXPECT_TRUE(near(pixel(420, 240), {0, 0, 0}, 0));
+}
+
+TEST_F(WorldPicture, SpecularIsAddedAfterTheTexture) {
+    // The quad and light of the diffuse case, a grey texture, and a specular highlight: the
+    // colour is texture × lit diffuse + specular, not (diffuse + specular) × texture.
+    camera({0, 0, 0});
+    const std::vector<MeshVertex> corners = {{-2, 2, 5, 0, 0, -1, 0, 0},
+                                             {2, 2, 5, 0, 0, -1, 1, 0},
+                                             {-2, -2, 5, 0, 0, -1, 0, 1},
+                                             {2, -2, 5, 0, 0, -1, 1, 1}};
+    auto buffer = meshBuffer(corners);
+    auto texture = device->createTexture(1, 1, 1, Format::X8R8G8B8);
+    ASSERT_TRUE(texture);
+    LockedRect locked;
+    ASSERT_TRUE(texture->lockRect(0, locked));
+    *static_cast<std::uint32_t*>(locked.bits) = 0xFF404040;
+    texture->unlockRect(0);
+    Material material;
+    material.diffuse = {1, 1, 1, 1};
+    material.specular = {1, 1, 1, 1};
+    material.power = 4;
+    device->setMaterial(material);
+    Light light;
+    light.diffuse = {1, 1, 1, 1};
+    light.specular = {1, 1, 1, 1};
+    light.position = {0, 0, 2};
+    light.range = 1000;
+    light.attenuation0 = 1;
+    device->setLight(0, light);
+    device->lightEnable(0, true);
+    meshStates();
+    device->setTexture(0, texture.get());
+    device->setStreamSource(0, buffer.get(), 32);
+    device->setRenderState(RenderState::SpecularEnable, 1);
+    device->drawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+    read();
+    const std::uint32_t lit = pixel(320, 240);
+    device->beginScene();
+    device->clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
+    device->setRenderState(RenderState::SpecularEnable, 0);
+    device->drawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+    read();
+
+    // At the corner (2, 2, 5): light and eye directions, the half vector.
+    const Vector3 toLight = normalize({-2, -2, -3}), toEye = normalize({-2, -2, -5});
+    const Vector3 half = normalize({toLight.x + toEye.x, toLight.y + toEye.y, toLight.z + toEye.z});
+    const float diffuse = -toLight.z * (64.0f / 255.0f);
+    const float specular = std::pow(-half.z, 4.0f);
+    const int with = static_cast<int>(std::min(1.0f, diffuse + specular) * 255 + 0.5f);
+    const int without = static_cast<int>(diffuse * 255 + 0.5f);
+    EXPECT_TRUE(near(lit, {with, with, with}, 3)) << "with specular";
+    EXPECT_TRUE(near(pixel(320, 240), {without, without, without}, 3)) << "without";
 }
 
 TEST_F(WorldPicture, ReflectionVectorMapsATextureOntoASphere) {
