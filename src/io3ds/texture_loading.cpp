@@ -1,7 +1,88 @@
 // Loading the images the materials name, through the resource cache.
 
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/os/files.h"
+#include "resources/resource_cache.h"
 #include "scene/scene_content.h"
 
+namespace {
+
+// Stands in for an absent image when missing textures are tolerated: one opaque white texel.
+bool addWhiteTexture(const std::string& name) {
+    if (ResourceCache::find(resourceCache.resources, name) || !resourceCache.device) {
+        return true;
+    }
+    auto texture = std::make_unique<Texture>();
+    texture->name = name;
+    texture->texture = resourceCache.device->createTexture(1, 1, 1, gfx::Format::A8R8G8B8);
+    gfx::LockedRect locked;
+    if (texture->texture && texture->texture->lockRect(0, locked)) {
+        *static_cast<std::uint32_t*>(locked.bits) = 0xFFFFFFFF;
+        texture->texture->unlockRect(0);
+    }
+    texture->imageInfo.width = 1;
+    texture->imageInfo.height = 1;
+    texture->imageInfo.depth = 1;
+    texture->imageInfo.mipLevels = 1;
+    texture->imageInfo.format = gfx::Format::A8R8G8B8;
+    resourceCache.resources.push_back(std::move(texture));
+    return true;
+}
+
+bool present(const std::string& name) {
+    std::FILE* file = name.empty() ? nullptr : os::openFile(resourceCache.prefix + name, "rb");
+    if (file) {
+        std::fclose(file);
+    }
+    return file != nullptr;
+}
+
+}  // namespace
+
 bool SceneContent::loadTextures() {
+    auto missing = [&](const std::string& name) {
+        if (!ignoreMissingTextures || present(name)) {
+            return false;
+        }
+        if (std::find(missingTextures.begin(), missingTextures.end(), name) ==
+            missingTextures.end()) {
+            missingTextures.push_back(name);
+        }
+        return true;
+    };
+    auto load = [&](const std::string& name) {
+        if (missing(name)) {
+            return addWhiteTexture(name);
+        }
+        return resourceCache.loadTexture(name, true) != nullptr;
+    };
+    for (const auto& material : materials) {
+        if (material->mapFlags & 2u) {
+            // Without a texture map the opacity map is the texture, with its own grey levels as
+            // alpha, under its own name: the render material looks it up there.
+            const std::string& colour =
+                material->textureMap.empty() ? material->opacityMap : material->textureMap;
+            const bool colourMissing = missing(colour);
+            const bool alphaMissing = missing(material->opacityMap);
+            bool loaded;
+            if (colourMissing) {
+                loaded = addWhiteTexture(colour);
+            } else if (alphaMissing) {
+                loaded = resourceCache.loadTexture(colour, true) != nullptr;
+            } else {
+                loaded = resourceCache.loadTextureWithAlpha(colour, material->opacityMap, true);
+            }
+            if (!loaded) {
+                return false;
+            }
+        } else if ((material->mapFlags & 1u) && !load(material->textureMap)) {
+            return false;
+        }
+        if ((material->mapFlags & 4u) && !load(material->reflectionMap)) {
+            return false;
+        }
+    }
     return true;
 }

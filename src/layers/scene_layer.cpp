@@ -2,16 +2,11 @@
 
 #include "app/timer.h"
 #include "display/display.h"
+#include "resources/resource_cache.h"
 #include "scene/scene.h"
 
 bool SceneLayer::prepare(std::vector<std::unique_ptr<Scene>>& scenes, gfx::Device& device) {
-    scene = nullptr;
-    for (const auto& loaded : scenes) {
-        if (loaded->name == name) {
-            scene = loaded.get();
-            break;
-        }
-    }
+    scene = ResourceCache::find(scenes, name);
     if (scene) {
         return scene->findCamera(camera);
     }

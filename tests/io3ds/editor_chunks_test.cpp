@@ -49,6 +49,7 @@ TEST(EditorChunks, ColoursAndPercentagesOfAMaterial) {
 
 TEST(EditorChunks, MapsSetTheirFlagAndName) {
     SceneContent content;
+    content.ignoreMissingTextures = true;  // the images are not there
     Chunk stray(0xA300);
     stray.str("stray.png");
     ASSERT_TRUE(loadBytes(content, editorFile({make3ds::material({.name = "A",

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/gfx/recording_device.h"
+#include "resources/resource_cache.h"
 #include "scene/scene.h"
 #include "support/headless.h"
 
@@ -89,9 +90,11 @@ TEST_F(Corpus, EveryFileLoadsEvaluatesAndDraws) {
     mode.width = 640;
     mode.height = 480;
     gfx::RecordingDevice device(mode);
+    resourceCache.setDevice(&device);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
         const fs::path path = kCorpus / row.file;
+        resourceCache.setPrefix(path.parent_path().string() + "/");
         testing_support::MessageBoxCapture boxes;
         Scene scene;
         scene.setFolder(path.parent_path().string() + "/");
@@ -141,6 +144,7 @@ TEST_F(Corpus, EveryFileLoadsEvaluatesAndDraws) {
             EXPECT_GE(device.callsStartingWith("drawIndexedPrimitive").size(), drawn);
         }
     }
+    resourceCache.setDevice(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// nuppeliko-inspect on hand-built files and on the corpus: exit status, messages, and the JSON
+// the people who make productions read.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "scene_files.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using make3ds::Key;
+using make3ds::NodeSpec;
+using namespace scene_test;
+using testing_support::programPath;
+using testing_support::runProcess;
+
+testing_support::ProcessResult inspect(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {programPath("nuppeliko-inspect")};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runProcess(argv);
+}
+
+// Brackets and braces balance outside strings, and the text is one value.
+bool balanced(const std::string& json) {
+    std::vector<char> open;
+    bool inString = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            open.push_back(c == '{' ? '}' : ']');
+        } else if (c == '}' || c == ']') {
+            if (open.empty() || open.back() != c) {
+                return false;
+            }
+            open.pop_back();
+        }
+    }
+    return open.empty() && !inString && !json.empty() && json.front() == '{';
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string cubeFile(const std::string& textureName) {
+    NodeSpec camera{.tag = 0xB003, .id = 0, .name = "Camera01"};
+    camera.tracks = {make3ds::track(0xB020, {Key{.values = {0, -50, 0}},
+                                             Key{.frame = 100, .values = {0, -100, 0}}}),
+                     make3ds::track(0xB024, {Key{.values = {10}}})};
+    NodeSpec target{.tag = 0xB004, .id = 1, .name = "Camera01"};
+    NodeSpec cube{.id = 2, .name = "Cube", .parent = 0};
+    return sceneFile({make3ds::material({.name = "Wood", .textureMap = textureName}),
+                      make3ds::meshObject(make3ds::box("Cube", 10, "Wood")),
+                      make3ds::cameraObject({.name = "Camera01"})},
+                     {camera, target, cube});
+}
+
+TEST(Inspect, DescribesAFixtureAndItsFrames) {
+    const std::string path = dataFolder().write("inspected.3ds", cubeFile("absent.png"));
+    const auto result = inspect({"--frames", "0,50", "--ignore-missing-textures", path});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string& json = result.out;
+    EXPECT_TRUE(balanced(json)) << json;
+    for (const char* part : {
+             "\"segment\": {",
+             "\"endFrame\": 100",
+             "\"name\": \"Wood\"",
+             "\"textureMap\": \"absent.png\"",
+             "\"texture\": \"absent.png\"",
+             "\"missingTextures\": [\n    \"absent.png\"\n  ]",
+             "\"vertexCount\": 24",
+             "\"faceCount\": 12",
+             "\"srcBlend\": 5",
+             "\"colorOp\": 4",
+             "\"mesh\": \"Cube\"",
+             "\"kind\": \"camera\"",
+             "\"kind\": \"cameraTarget\"",
+             "\"parentId\": 0",
+             "\"frame\": 50",
+             "\"roll\": -10",
+             "\"transform\": [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1]",
+             "\"position\": [0, 0, -7.5",
+         }) {
+        EXPECT_TRUE(contains(json, part)) << part << "\n" << json;
+    }
+}
+
+TEST(Inspect, UsageErrorsAndLoadFailures) {
+    const auto help = inspect({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(contains(help.out, "\"renderMaterials\"")) << "the format is documented";
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {}, {"--frames"}, {"--frames", "1,x", "a.3ds"}, {"--what", "a.3ds"}, {"a", "b"}}) {
+        const auto result = inspect(arguments);
+        EXPECT_EQ(result.exitCode, 2) << (arguments.empty() ? "" : arguments[0]);
+        EXPECT_TRUE(contains(result.err, "Usage:"));
+    }
+    const auto absent = inspect({dataFolder().prefix() + "nothing.3ds"});
+    EXPECT_EQ(absent.exitCode, 1);
+    EXPECT_TRUE(contains(absent.err,
+                         "Error!: 3DS file " + dataFolder().prefix() + "nothing.3ds not found!"))
+        << absent.err;
+    const std::string path = dataFolder().write("untextured.3ds", cubeFile("gone.png"));
+    const auto missing = inspect({path});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(
+        contains(missing.err, "Could not found texturemap: " + dataFolder().prefix() + "gone.png"))
+        << missing.err;
+}
+
+TEST(Inspect, EveryCorpusFileWithOnlyItsAbsentTexturesMissing) {
+    const fs::path corpus = fs::path(NUPPELIKO_CORPUS) / "3ds";
+    if (!fs::exists(corpus / "INDEX.tsv")) {
+        GTEST_SKIP() << "no corpus at " << corpus;
+    }
+    std::ifstream index(corpus / "INDEX.tsv");
+    std::string line;
+    std::getline(index, line);
+    while (std::getline(index, line)) {
+        std::stringstream fields(line);
+        std::string file, column;
+        std::getline(fields, file, '\t');
+        std::vector<std::string> columns;
+        while (std::getline(fields, column, '\t')) {
+            columns.push_back(column);
+        }
+        const std::string& present = columns.at(10);  // maps_present
+        SCOPED_TRACE(file);
+        const auto result = inspect(
+            {"--frames", "0,15,1000", "--ignore-missing-textures", (corpus / file).string()});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(balanced(result.out));
+        // Each map the index calls missing is listed, and no other.
+        std::stringstream maps(present);
+        std::string entry;
+        int missingCount = 0;
+        while (std::getline(maps, entry, '|')) {
+            const auto equals = entry.find('=');
+            if (equals == std::string::npos) {
+                continue;
+            }
+            const std::string name = entry.substr(0, equals);
+            const bool absent = entry.compare(equals + 1, 7, "missing") == 0;
+            missingCount += absent ? 1 : 0;
+            if (absent) {
+                EXPECT_TRUE(contains(result.out, "\"missingTextures\": [\n    \"" + name) ||
+                            contains(result.out, "    \"" + name + "\""))
+                    << name;
+            }
+        }
+        const auto listStart = result.out.find("\"missingTextures\": [");
+        ASSERT_NE(listStart, std::string::npos);
+        const auto listEnd = result.out.find(']', listStart);
+        const std::string list = result.out.substr(listStart, listEnd - listStart);
+        EXPECT_EQ(std::count(list.begin(), list.end(), '"') / 2 - 1, missingCount) << list;
+    }
+}
+
+}  // namespace

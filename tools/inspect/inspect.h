@@ -1,0 +1,28 @@
+#pragma once
+// nuppeliko-inspect: loads a 3DS file with the engine's own import on the null device and
+// describes it as JSON (see usageText for the format).
+//
+//   InspectOptions options;
+//   std::string error;
+//   if (parseArguments(argc, argv, options, error) != ParseResult::ok) ...;
+//   std::string json;
+//   int status = inspectScene(options, json);
+
+#include <string>
+#include <vector>
+
+struct InspectOptions {
+    std::vector<float> frames;  // 3DS frames to evaluate
+    bool ignoreMissingTextures = false;
+    std::string file;
+};
+
+enum class ParseResult { ok, help, bad };
+
+ParseResult parseArguments(int argc, const char* const* argv, InspectOptions& options,
+                           std::string& error);
+std::string usageText();
+
+// 0 with the description in json; 1 when the scene cannot be loaded (the loader's message has
+// been shown on standard error).
+int inspectScene(const InspectOptions& options, std::string& json);
