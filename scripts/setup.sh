@@ -16,7 +16,7 @@ packages=(
   libgtk-3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang
-  xvfb xauth xdotool openbox x11-utils
+  xvfb xauth xdotool openbox x11-utils libx11-dev
 )
 
 missing=()

@@ -127,15 +127,19 @@ class DisplayWindow : public testing::Test {
 
     // The background colour (200, 60, 20) across the window's client area.
     void checkPicture(const std::string& window, const gfx::DecodedImage& image) {
-        const auto geometry = xvfb.xdotool({"getwindowgeometry", "--shell", window});
+        // xwininfo's absolute corner is the client's; xdotool's geometry counts the frame that a
+        // reparenting window manager adds.
+        testing_support::ProcessOptions options;
+        options.environment = {xvfb.environment()};
+        const auto geometry = testing_support::runProcess({"xwininfo", "-id", window}, options);
         int x = 0, y = 0, w = 0, h = 0;
         for (std::istringstream lines(geometry.out); lines;) {
             std::string line;
             std::getline(lines, line);
-            std::sscanf(line.c_str(), "X=%d", &x);
-            std::sscanf(line.c_str(), "Y=%d", &y);
-            std::sscanf(line.c_str(), "WIDTH=%d", &w);
-            std::sscanf(line.c_str(), "HEIGHT=%d", &h);
+            std::sscanf(line.c_str(), " Absolute upper-left X: %d", &x);
+            std::sscanf(line.c_str(), " Absolute upper-left Y: %d", &y);
+            std::sscanf(line.c_str(), " Width: %d", &w);
+            std::sscanf(line.c_str(), " Height: %d", &h);
         }
         ASSERT_GT(w, 0) << geometry.out;
         for (const auto& [px, py] : {std::pair{x + w / 2, y + h / 2}, std::pair{x + 5, y + 5},

@@ -5,6 +5,13 @@
 #include <unistd.h>
 
 #include <thread>
+#include <vector>
+
+#include "platform/gfx/png_writer.h"
+
+// Xlib last: its macros (Display, None, ...) clash with everything else.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace testing_support {
 
@@ -87,11 +94,28 @@ void XvfbSession::closeWindow(const std::string& windowId) const {
 }
 
 bool XvfbSession::screenshot(const std::string& pngPath) const {
-    ProcessOptions options;
-    options.environment = {environment()};
-    const auto result = runProcess(
-        {"sh", "-c", "xwd -root -silent | convert xwd:- png:" + pngPath}, options);
-    return result.exitCode == 0;
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) {
+        return false;
+    }
+    XWindowAttributes root;
+    XGetWindowAttributes(x, DefaultRootWindow(x), &root);
+    XImage* image =
+        XGetImage(x, DefaultRootWindow(x), 0, 0, root.width, root.height, AllPlanes, ZPixmap);
+    bool ok = false;
+    if (image) {
+        std::vector<std::uint32_t> argb(static_cast<size_t>(root.width) * root.height);
+        for (int y = 0; y < root.height; ++y) {
+            for (int x0 = 0; x0 < root.width; ++x0) {
+                argb[static_cast<size_t>(y) * root.width + x0] =
+                    0xFF000000u | (XGetPixel(image, x0, y) & 0xFFFFFFu);
+            }
+        }
+        ok = gfx::writePng(pngPath, root.width, root.height, argb.data());
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    return ok;
 }
 
 }  // namespace testing_support
