@@ -84,8 +84,8 @@ class DisplayWindow : public testing::Test {
 
     // The message box: SDL's box is not found by xdotool's search, so it is looked up in the
     // window tree by its title.
-    std::string waitForBox(const std::string& title) {
-        for (int i = 0; i < 200; ++i) {
+    std::string waitForBox(const std::string& title, int tries = 200) {
+        for (int i = 0; i <= tries; ++i) {
             ProcessOptions options;
             options.environment = {xvfb.environment()};
             const auto tree = testing_support::runProcess({"xwininfo", "-root", "-tree"}, options);
@@ -205,7 +205,13 @@ TEST_F(DisplayWindow, UnsupportedFullScreenNoEndsStartUp) {
     start("800 600 32 1 0 0 0");
     const std::string question = waitForBox("Orbo demoengine");
     ASSERT_FALSE(question.empty()) << "the question did not appear";
-    xvfb.xdotool({"key", "--window", question, "Escape"});
+    // A key that comes before the box listens is lost: again until the child has ended.
+    for (int attempt = 0; attempt < 20 && child->running(); ++attempt) {
+        xvfb.xdotool({"key", "--window", question, "Escape"});
+        for (int i = 0; i < 5 && child->running(); ++i) {
+            std::this_thread::sleep_for(100ms);
+        }
+    }
     const auto result = child->wait(20s);
     EXPECT_FALSE(result.timedOut);
     EXPECT_NE(result.out.find("create -2147467259 fullscreen 1\n"), std::string::npos)
@@ -217,12 +223,26 @@ TEST_F(DisplayWindow, UnsupportedFullScreenYesContinuesInAWindow) {
     start("800 600 32 1 0 0 0");
     const std::string question = waitForBox("Orbo demoengine");
     ASSERT_FALSE(question.empty()) << "the question did not appear";
-    xvfb.xdotool({"key", "--window", question, "Return"});
-    const std::string window = xvfb.waitForWindow("Quillotra KAPLO");
+    std::string window;
+    for (int attempt = 0; attempt < 20 && window.empty(); ++attempt) {
+        xvfb.xdotool({"key", "--window", question, "Return"});
+        window = xvfb.waitForWindow("Quillotra KAPLO", 1);
+    }
     ASSERT_FALSE(window.empty()) << "no window after Yes";
     const auto result = typeUntilEnd(window, "Escape");
     EXPECT_FALSE(result.timedOut);
     EXPECT_NE(result.out.find("create 0 fullscreen 0\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("quit\n"), std::string::npos) << result.out;
+}
+
+TEST_F(DisplayWindow, SupportedFullScreenAsksNothingAndEscapeQuits) {
+    start("1280 1024 0 1 0 0 0");
+    const std::string window = xvfb.waitForWindow("Quillotra KAPLO");
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    EXPECT_TRUE(waitForBox("Orbo demoengine", 0).empty());
+    const auto result = typeUntilEnd(window, "Escape");
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_NE(result.out.find("create 0 fullscreen 1\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("quit\n"), std::string::npos) << result.out;
 }
 

@@ -264,3 +264,25 @@ TEST_F(ScreenPicture, ResourcesOutliveTheDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenPicture, TwoDevicesKeepTheirOwnPictures) {
+    auto second = createDevice(nullptr, true);
+    ASSERT_TRUE(second) << lastError();
+    auto secondQuad = second->createVertexBuffer(128, 0, kFvfScreen, Pool::Managed);
+    device->clear(kClearTarget, 0xFFFF0000, 1.0f, 0);
+    second->clear(kClearTarget, 0xFF0000FF, 1.0f, 0);
+    screenStates();
+    drawQuad(0, 0, 10, 10, 0.5f, 0xFF00FF00);
+    std::vector<std::uint32_t> secondPixels;
+    ASSERT_TRUE(second->readBackBuffer(secondPixels));
+    EXPECT_TRUE(near(secondPixels[5 * width + 5], {0, 0, 255}, 0));
+    secondQuad.reset();
+    second.reset();
+    read();
+    EXPECT_TRUE(near(pixel(5, 5), {0, 255, 0}, 0));
+    EXPECT_TRUE(near(pixel(50, 50), {255, 0, 0}, 0));
+}
+
+}  // namespace

@@ -19,6 +19,9 @@ class EglContext : public GlContext {
         // pull it from under a later device.
     }
     void swap() override { glFinish(); }
+    void makeCurrent() override {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+    }
     void drawableSize(int& width, int& height) const override { width = height = 0; }
     bool onWindow() const override { return false; }
 
@@ -35,6 +38,7 @@ class SdlContext : public GlContext {
         SDL_GL_DeleteContext(context);
     }
     void swap() override { SDL_GL_SwapWindow(window); }
+    void makeCurrent() override { SDL_GL_MakeCurrent(window, context); }
     void drawableSize(int& width, int& height) const override {
         SDL_GL_GetDrawableSize(window, &width, &height);
     }

@@ -18,6 +18,7 @@ class GlContext {
     // The window's drawable size; 0 × 0 headless.
     virtual void drawableSize(int& width, int& height) const = 0;
     virtual bool onWindow() const = 0;
+    virtual void makeCurrent() = 0;
 };
 
 // Null with `error` set on failure. Made current on success.

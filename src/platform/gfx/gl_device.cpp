@@ -180,7 +180,16 @@ struct GlDevice::Sent {
 
 namespace {
 bool cachingEnabled = true;
+// Several devices may live at once (each with its context): GL calls go to the current one.
+const GlContext* currentContext = nullptr;
 }  // namespace
+
+void GlDevice::useContext() {
+    if (currentContext != context.get()) {
+        context->makeCurrent();
+        currentContext = context.get();
+    }
+}
 
 void setStateCaching(bool enabled) {
     cachingEnabled = enabled;
@@ -201,6 +210,7 @@ std::unique_ptr<Device> createGlDevice(os::Window* window, const DisplayMode& mo
     if (!context) {
         return nullptr;
     }
+    currentContext = context.get();
     auto device = std::make_unique<GlDevice>(std::move(context), mode);
     if (!device->start(error)) {
         return nullptr;
@@ -217,6 +227,7 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> c, const DisplayMode& displayMode)
 }
 
 GlDevice::~GlDevice() {
+    useContext();
     // Resources still alive become plain memory; the context takes their GL names with it.
     life->device = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -225,6 +236,7 @@ GlDevice::~GlDevice() {
     glDeleteRenderbuffers(1, &depthBuffer);
     glDeleteTextures(1, &whiteTexture);
     context.reset();
+    currentContext = nullptr;
 }
 
 bool GlDevice::start(std::string& error) {
@@ -287,6 +299,7 @@ bool GlDevice::checkDeviceFormat(std::uint32_t usage, ResourceType type, Format 
 // ---- resources ----
 
 unsigned GlDevice::createBufferName(GlVertexBuffer& buffer) {
+    useContext();
     unsigned name = 0;
     glGenBuffers(1, &name);
     bindArrayBuffer(name);
@@ -295,6 +308,7 @@ unsigned GlDevice::createBufferName(GlVertexBuffer& buffer) {
 }
 
 unsigned GlDevice::createBufferName(GlIndexBuffer& buffer) {
+    useContext();
     unsigned name = 0;
     glGenBuffers(1, &name);
     bindElementBuffer(name);
@@ -303,6 +317,7 @@ unsigned GlDevice::createBufferName(GlIndexBuffer& buffer) {
 }
 
 unsigned GlDevice::createTextureName(GlTexture& texture) {
+    useContext();
     gl::TextureFormat f;
     gl::textureFormat(texture.format(), f);
     unsigned name = 0;
@@ -319,18 +334,21 @@ unsigned GlDevice::createTextureName(GlTexture& texture) {
 }
 
 void GlDevice::upload(GlVertexBuffer& buffer) {
+    useContext();
     bindArrayBuffer(buffer.name());
     glBufferSubData(GL_ARRAY_BUFFER, 0, buffer.length(), buffer.data());
     ++counted.uploads;
 }
 
 void GlDevice::upload(GlIndexBuffer& buffer) {
+    useContext();
     bindElementBuffer(buffer.name());
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, buffer.length(), buffer.data());
     ++counted.uploads;
 }
 
 void GlDevice::upload(GlTexture& texture, std::uint32_t index) {
+    useContext();
     gl::TextureFormat f;
     gl::textureFormat(texture.format(), f);
     const auto& level = texture.level(index);
@@ -341,6 +359,7 @@ void GlDevice::upload(GlTexture& texture, std::uint32_t index) {
 }
 
 void GlDevice::release(GlVertexBuffer& buffer) {
+    useContext();
     if (state.stream == &buffer) {
         state.stream = nullptr;
     }
@@ -355,6 +374,7 @@ void GlDevice::release(GlVertexBuffer& buffer) {
 }
 
 void GlDevice::release(GlIndexBuffer& buffer) {
+    useContext();
     if (state.indices == &buffer) {
         state.indices = nullptr;
     }
@@ -366,6 +386,7 @@ void GlDevice::release(GlIndexBuffer& buffer) {
 }
 
 void GlDevice::release(GlTexture& texture) {
+    useContext();
     for (int i = 0; i < kStageCount; ++i) {
         if (state.textures[i] == &texture) {
             state.textures[i] = nullptr;
@@ -851,6 +872,7 @@ bool GlDevice::prepareDraw(std::uint32_t firstVertex, std::uint32_t vertexCount)
 // ---- frame ----
 
 void GlDevice::clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t) {
+    useContext();
     if (!cachingEnabled) {
         sent->everything = true;
     }
@@ -879,6 +901,7 @@ void GlDevice::clear(std::uint32_t flags, std::uint32_t color, float z, std::uin
 }
 
 void GlDevice::present() {
+    useContext();
     if (context->onWindow()) {
         int width = 0, height = 0;
         context->drawableSize(width, height);
@@ -898,6 +921,7 @@ void GlDevice::present() {
 
 void GlDevice::drawPrimitive(PrimitiveType type, std::uint32_t startVertex,
                              std::uint32_t primitiveCount) {
+    useContext();
     const std::uint32_t count = gl::vertexCount(type, primitiveCount);
     if (count == 0 || !prepareDraw(startVertex, count)) {
         return;
@@ -910,6 +934,7 @@ void GlDevice::drawPrimitive(PrimitiveType type, std::uint32_t startVertex,
 
 void GlDevice::drawIndexedPrimitive(PrimitiveType type, std::uint32_t, std::uint32_t,
                                     std::uint32_t startIndex, std::uint32_t primitiveCount) {
+    useContext();
     auto* indices = dynamic_cast<GlIndexBuffer*>(state.indices);
     const std::uint32_t count = gl::vertexCount(type, primitiveCount);
     if (count == 0 || !indices || indices->owner() != life.get() ||
@@ -937,6 +962,7 @@ void GlDevice::drawIndexedPrimitive(PrimitiveType type, std::uint32_t, std::uint
 }
 
 bool GlDevice::readBackBuffer(std::vector<std::uint32_t>& pixels) {
+    useContext();
     pixels.resize(std::size_t{mode.width} * mode.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glReadPixels(0, 0, mode.width, mode.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,

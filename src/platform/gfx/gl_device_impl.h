@@ -49,6 +49,8 @@ class GlDevice : public NullDevice {
   private:
     struct Sent;
 
+    void useContext();
+
     // Sends what the next clear or draw needs; false when the draw cannot be made.
     void sendViewport(bool screenSpace);
     void sendRenderStates();
