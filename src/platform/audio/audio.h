@@ -18,10 +18,10 @@ namespace audio {
 
 using Handle = std::uint32_t;  // 0 = none
 
-// Error codes, as errorCode() reports them.
+// Error codes, as errorCode() reports them and the audio error box shows them; numbered as the
+// old music library numbered the same failures.
 enum Error : int {
     kOk = 0,
-    kErrorMemory = 1,     // out of memory
     kErrorFileOpen = 2,   // the file cannot be found or opened
     kErrorDriver = 3,     // no output can be opened
     kErrorHandle = 5,     // not a handle of a stream or module
@@ -32,7 +32,6 @@ enum Error : int {
     kErrorIllParam = 20,  // an argument is invalid
     kErrorDevice = 23,    // no such output device
     kErrorFileForm = 41,  // the file is not a stream (or module) the library reads
-    kErrorUnknown = -1,
 };
 
 constexpr int kDefaultDevice = -1;
