@@ -3,6 +3,7 @@
 // by NullDevice); each clear and draw first sends GL what differs from `sent`, what GL was last
 // told. setStateCaching(false) sends everything every time, to check the difference logic.
 
+#include <array>
 #include <memory>
 
 #include "platform/gfx/gl_context.h"
@@ -70,6 +71,37 @@ class GlDevice : public NullDevice {
     unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
     unsigned whiteTexture = 0;
     DeviceCounters counted;
+};
+
+// What GL was last sent (per device: GL state belongs to its context).
+struct GlDevice::Sent {
+    bool everything = true;  // nothing is known about GL
+    std::array<std::uint32_t, static_cast<int>(RenderSlot::Count)> render{};
+    Viewport scissor;
+    int glViewport[4] = {};
+    float depthRange[2] = {};
+    // Transforms: which space the last draw was in, and the matrices GL holds.
+    int space = -1;  // 0 world, 1 screen
+    Matrix modelview, projection;
+    Matrix textureMatrix[kStageCount];
+    // Lighting.
+    bool lighting = false;
+    Light lights[kMaxLights];
+    bool lightEnabled[kMaxLights] = {};
+    Matrix lightView;
+    Material material;
+    std::uint32_t materialSpecular = 0;
+    bool colorSum = false;
+    // Stages and bindings.
+    bool unitEnabled[kStageCount] = {};
+    unsigned unitTexture[kStageCount] = {};
+    std::array<std::uint32_t, static_cast<int>(StageSlot::Count)> stage[kStageCount]{};
+    int texGen[kStageCount] = {};  // 0 none, else the TexCoordIndex generation bits
+    int activeUnit = -1, clientUnit = -1;
+    unsigned arrayBuffer = ~0u, elementBuffer = ~0u;
+    std::uint32_t arrayFormat = ~0u, arrayStride = ~0u;
+    unsigned arrayName = ~0u;
+    bool depthMask = true;
 };
 
 }  // namespace gfx
