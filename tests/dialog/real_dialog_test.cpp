@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,7 +31,8 @@ class RealDialog : public testing::Test {
                  ("nuppeliko-dialog-" + std::to_string(::getpid()) + "-" +
                   testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
-        std::ofstream(folder / "script.txt") << "@defaultmode ( width 640 height 480 bpp 32 )\n";
+        std::ofstream(folder / "script.txt")
+            << ".global\n@defaultmode ( width 640 height 480 bpp 32 )\n";
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -70,6 +72,41 @@ class RealDialog : public testing::Test {
         }
     }
 
+    // A visible window with that title other than `other` (the demo's window after the dialog,
+    // which has the same title); empty when none came within 20 seconds.
+    std::string waitForOtherWindow(const std::string& title, const std::string& other) {
+        for (int i = 0; i < 200; ++i) {
+            const auto found = xvfb.xdotool({"search", "--onlyvisible", "--name", title});
+            std::istringstream ids(found.out);
+            for (std::string id; std::getline(ids, id);) {
+                if (id != other) {
+                    return id;
+                }
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return {};
+    }
+
+    // The message boxes name their window in UTF-8 only, which this xdotool cannot search, so
+    // the window tree is read instead; the id in decimal, empty after 20 seconds.
+    std::string waitForTitleInTree(const std::string& title) {
+        ProcessOptions options;
+        options.environment = {xvfb.environment()};
+        const std::string quoted = "\"" + title + "\"";
+        for (int i = 0; i < 200; ++i) {
+            const auto tree = testing_support::runProcess({"xwininfo", "-root", "-tree"}, options);
+            std::istringstream lines(tree.out);
+            for (std::string line; std::getline(lines, line);) {
+                if (line.find(quoted) != std::string::npos) {
+                    return std::to_string(std::stoul(line, nullptr, 16));
+                }
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return {};
+    }
+
     XvfbSession xvfb;
     fs::path folder;
     std::unique_ptr<BackgroundProcess> player;
@@ -98,6 +135,40 @@ TEST_F(RealDialog, AbortFromTheKeyboardEndsTheProgramQuietly) {
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
+}
+
+TEST_F(RealDialog, GoAtOnceStartsAWindowedDemoInTheScriptsMode) {
+    const std::string dialog = startPlayer();
+    ASSERT_FALSE(dialog.empty()) << "the dialog did not appear";
+    type(dialog, {"Tab", "Tab", "Tab", "Tab", "Return"});  // to "GO!"
+    const std::string demo = waitForOtherWindow("Quillotra KAPLO", dialog);
+    ASSERT_FALSE(demo.empty()) << "no demo window after GO!";
+    const auto geometry = xvfb.xdotool({"getwindowgeometry", demo});
+    EXPECT_NE(geometry.out.find("Geometry: 640x480"), std::string::npos) << geometry.out;
+    type(demo, {"Escape"});
+    const auto result = player->wait(20s);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+TEST_F(RealDialog, ChoicesReachTheDemo) {
+    const std::string dialog = startPlayer();
+    ASSERT_FALSE(dialog.empty()) << "the dialog did not appear";
+    // 1600x1200, bit depth 24, "Windowed" unticked, "GO!": full screen in a mode this
+    // 1280 x 1024 server does not offer, so the display asks whether to use a window instead.
+    type(dialog, {"Down", "Down", "Down", "Down", "Down", "Down", "Tab", "Down", "Down", "Tab",
+                  "Tab", "space", "Tab", "Return"});
+    const std::string question = waitForTitleInTree("Orbo demoengine");
+    ASSERT_FALSE(question.empty()) << "no full-screen question after GO!";
+    type(question, {"Return"});  // Yes: a window of the chosen size
+    const std::string demo = waitForOtherWindow("Quillotra KAPLO", dialog);
+    ASSERT_FALSE(demo.empty()) << "no demo window after the question";
+    const auto geometry = xvfb.xdotool({"getwindowgeometry", demo});
+    EXPECT_NE(geometry.out.find("Geometry: 1600x1200"), std::string::npos) << geometry.out;
+    type(demo, {"Escape"});
+    const auto result = player->wait(20s);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
 TEST(PlayerWithoutDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
