@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/error_box.h"
+#include "app/log.h"
 #include "platform/gfx/image_texture.h"
 
 ResourceCache resourceCache;
@@ -27,7 +28,11 @@ std::unique_ptr<gfx::Texture> loadFile(gfx::Device& device, const std::string& p
     request.width = width;
     request.height = height;
     std::string reason;
-    return gfx::createTextureFromFile(device, path, request, info, reason);
+    auto texture = gfx::createTextureFromFile(device, path, request, info, reason);
+    if (!texture) {
+        Log::format("%s: %s\n", path.c_str(), reason.c_str());
+    }
+    return texture;
 }
 
 // The alpha map's lowest byte (its blue channel) becomes the texel's alpha, level by level. Both
@@ -113,6 +118,17 @@ Texture* ResourceCache::add(const std::string& name, std::unique_ptr<gfx::Textur
     return result;
 }
 
+std::unique_ptr<gfx::Texture> ResourceCache::loadColourImage(const std::string& name,
+                                                             bool mipmapped, Format format,
+                                                             gfx::ImageInfo& info) {
+    const std::string path = prefix + name;
+    auto texture = loadFile(*device, path, 0, 0, mipmapped, format, &info);
+    if (!texture) {
+        showError("Could not found texturemap: %s", path.c_str());
+    }
+    return texture;
+}
+
 Texture* ResourceCache::loadTexture(const std::string& name, bool mipmapped) {
     if (Resource* found = find(resources, name)) {
         return static_cast<Texture*>(found);
@@ -121,14 +137,9 @@ Texture* ResourceCache::loadTexture(const std::string& name, bool mipmapped) {
     if (!chooseFormat(false, false, format)) {
         return nullptr;
     }
-    const std::string path = prefix + name;
     gfx::ImageInfo info;
-    auto texture = loadFile(*device, path, 0, 0, mipmapped, format, &info);
-    if (!texture) {
-        showError("Could not found texturemap: %s", path.c_str());
-        return nullptr;
-    }
-    return add(name, std::move(texture), info, false);
+    auto texture = loadColourImage(name, mipmapped, format, info);
+    return texture ? add(name, std::move(texture), info, false) : nullptr;
 }
 
 Texture* ResourceCache::loadTextureWithAlpha(const std::string& name, const std::string& alphaName,
@@ -140,11 +151,9 @@ Texture* ResourceCache::loadTextureWithAlpha(const std::string& name, const std:
     if (!chooseFormat(true, false, format)) {
         return nullptr;
     }
-    const std::string path = prefix + name;
     gfx::ImageInfo info;
-    auto texture = loadFile(*device, path, 0, 0, mipmapped, format, &info);
+    auto texture = loadColourImage(name, mipmapped, format, info);
     if (!texture) {
-        showError("Could not found texturemap: %s", path.c_str());
         return nullptr;
     }
     // The alpha map is scaled to the colour image's size, so both have the same levels.

@@ -52,6 +52,9 @@ class ResourceCache {
     bool preferTrueColor = true;
 
   private:
+    // The colour image of a texture; null after "Could not found texturemap: %s".
+    std::unique_ptr<gfx::Texture> loadColourImage(const std::string& name, bool mipmapped,
+                                                  gfx::Format format, gfx::ImageInfo& info);
     Texture* add(const std::string& name, std::unique_ptr<gfx::Texture> texture,
                  const gfx::ImageInfo& info, bool hasAlpha);
 };
