@@ -88,9 +88,10 @@ std::string XvfbSession::waitForWindow(const std::string& title, int seconds) co
 }
 
 void XvfbSession::closeWindow(const std::string& windowId) const {
-    // openbox's own binding for its Close action.
+    // openbox's own binding for its Close action; the key goes through the server (not sent to
+    // the window), so the window manager sees it.
     xdotool({"windowactivate", "--sync", windowId});
-    xdotool({"key", "--window", windowId, "alt+F4"});
+    xdotool({"key", "alt+F4"});
 }
 
 bool XvfbSession::screenshot(const std::string& pngPath) const {
