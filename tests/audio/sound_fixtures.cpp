@@ -26,11 +26,24 @@ std::int16_t quantized(double value) {
     return static_cast<std::int16_t>(std::lround(value * 32767.0));
 }
 
+namespace {
+
+// This process's folder, removed when the process ends (std::exit included).
+struct TempFolder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("nuppeliko-audio-test-" + std::to_string(getpid()));
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
 std::string tempPath(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("nuppeliko-audio-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
+    static TempFolder folder;
+    std::filesystem::create_directories(folder.path);
+    return (folder.path / name).string();
 }
 
 void writePattern(const std::string& path, int rate, int channels, double seconds) {
