@@ -49,7 +49,10 @@ void Scene::prepare(gfx::Device& device) {
     auto* backVertices = static_cast<Vertex*>(back);
     auto* faces = static_cast<Face*>(indices);
     for (const auto& mesh : content.meshes) {
-        std::memcpy(frontVertices, mesh->vertices.data(), mesh->vertices.size() * sizeof(Vertex));
+        if (!mesh->vertices.empty()) {
+            std::memcpy(frontVertices, mesh->vertices.data(),
+                        mesh->vertices.size() * sizeof(Vertex));
+        }
         for (const Vertex& vertex : mesh->vertices) {
             Vertex reversed = vertex;
             reversed.normal = -1.0f * vertex.normal;
@@ -57,7 +60,9 @@ void Scene::prepare(gfx::Device& device) {
         }
         frontVertices += mesh->vertices.size();
         for (const auto& group : mesh->groups) {
-            std::memcpy(faces, group->faces.data(), group->faces.size() * sizeof(Face));
+            if (!group->faces.empty()) {
+                std::memcpy(faces, group->faces.data(), group->faces.size() * sizeof(Face));
+            }
             faces += group->faces.size();
         }
     }

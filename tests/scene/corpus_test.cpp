@@ -69,6 +69,12 @@ class Corpus : public testing::Test {
         }
     }
 
+    void TearDown() override {
+        // The cache outlives the test: nothing of this device may stay in it.
+        resourceCache.resources.clear();
+        resourceCache.device = nullptr;
+    }
+
     std::vector<std::string> header;
     std::vector<Row> rows;
 };
@@ -144,7 +150,6 @@ TEST_F(Corpus, EveryFileLoadsEvaluatesAndDraws) {
             EXPECT_GE(device.callsStartingWith("drawIndexedPrimitive").size(), drawn);
         }
     }
-    resourceCache.setDevice(nullptr);
 }
 
 }  // namespace
