@@ -1,0 +1,92 @@
+// A scene layer's cost per frame: evaluating every node and issuing the scene's device calls, on
+// the null device, for real 3DS files of the corpus. The "allocations" counter must stay 0: a
+// frame allocates nothing.
+//
+//   cmake -B build -DNUPPELIKO_BENCH=ON && cmake --build build && build/bench/bench_scene
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "platform/gfx/null_device.h"
+#include "platform/os/platform.h"
+#include "resources/resource_cache.h"
+#include "scene/scene.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+bool startPlatform() {
+    static bool started = false;
+    if (!started) {
+        os::Config config;
+        config.headless = true;
+        std::string error;
+        started = os::start(config, error);
+    }
+    return started;
+}
+
+void sceneFrame(benchmark::State& state, const char* file) {
+    const std::filesystem::path path = std::filesystem::path(NUPPELIKO_CORPUS) / "3ds" / file;
+    if (!startPlatform() || !std::filesystem::exists(path)) {
+        state.SkipWithError("no corpus beside the clone");
+        return;
+    }
+    gfx::DisplayMode mode;
+    mode.width = 640;
+    mode.height = 480;
+    gfx::NullDevice device(mode);
+    resourceCache.setDevice(&device);
+    resourceCache.setPrefix(path.parent_path().string() + "/");
+    Scene scene;
+    scene.content.ignoreMissingTextures = true;
+    scene.setFolder(path.parent_path().string() + "/");
+    if (!scene.load(path.filename().string())) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    scene.prepare(device);
+    float seconds = 0.0f;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        scene.setFps(30.0f);
+        scene.setTime(seconds);
+        scene.render(device);
+        seconds += 1.0f / 60.0f;
+    }
+    state.counters["allocations"] = static_cast<double>(allocations.load() - before);
+    state.counters["nodes"] =
+        static_cast<double>(scene.content.meshes.size() + scene.content.dummies.size());
+    resourceCache.resources.clear();
+    resourceCache.device = nullptr;
+}
+
+BENCHMARK_CAPTURE(sceneFrame, rotating_cube, "assimp/RotatingCube.3DS");
+BENCHMARK_CAPTURE(sceneFrame, hawk, "gl-117/hawk.3ds");
+BENCHMARK_CAPTURE(sceneFrame, ship, "gl-117/ship1.3ds");
+BENCHMARK_CAPTURE(sceneFrame, boat, "glscene/boat.3ds");
+
+}  // namespace
+
+// Every allocation of the program is counted, so that the frame loop above can show none. The
+// replacements pair malloc with free themselves; the compiler cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
