@@ -1,8 +1,9 @@
-// nuppeliko-makeproduction: draws the pictures of the bundled production.
+// nuppeliko-makeproduction: draws the pictures and builds the 3DS scene of the bundled
+// production.
 //
 //   nuppeliko-makeproduction production/tavara
 //
-// Every picture is computed here, so the production carries nothing made elsewhere.
+// Everything is computed here, so the production carries nothing made elsewhere.
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/gfx/png_writer.h"
+#include "scene.h"
 
 namespace {
 
@@ -145,6 +147,7 @@ int main(int argc, char** argv) {
     emblem(ring, ringMask);
     const bool ok = save(backdrop(), folder, "backdrop.png") && save(logo, folder, "logo.png") &&
                     save(logoMask, folder, "logomask.png") && save(flare(), folder, "flare.png") &&
-                    save(ring, folder, "emblem.png") && save(ringMask, folder, "emblemmask.png");
+                    save(ring, folder, "emblem.png") && save(ringMask, folder, "emblemmask.png") &&
+                    writeProductionScene(folder + "/scene.3ds");
     return ok ? 0 : 1;
 }
