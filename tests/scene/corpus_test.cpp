@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/gfx/null_device.h"
 #include "platform/gfx/recording_device.h"
 #include "resources/resource_cache.h"
 #include "scene/scene.h"
@@ -88,6 +90,44 @@ bool finite(const Matrix& m) {
         }
     }
     return true;
+}
+
+TEST_F(Corpus, OnlyTexturesThatAreReallyAbsentAreReported) {
+    gfx::DisplayMode mode;
+    mode.width = 640;
+    mode.height = 480;
+    gfx::NullDevice device(mode);
+    resourceCache.setDevice(&device);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const fs::path path = kCorpus / row.file;
+        const std::string folder = path.parent_path().string() + "/";
+        std::vector<std::string> absent;
+        for (const std::string& entry : split(row.field("maps_present"), '|')) {
+            const auto equals = entry.find('=');
+            if (equals != std::string::npos && entry.compare(equals + 1, 7, "missing") == 0) {
+                absent.push_back(folder + entry.substr(0, equals));
+            }
+        }
+        resourceCache.setPrefix(folder);
+        testing_support::MessageBoxCapture boxes;
+        Scene scene;
+        scene.setFolder(folder);
+        const bool loaded = scene.load(path.filename().string());
+        EXPECT_EQ(loaded, absent.empty());
+        if (absent.empty()) {
+            EXPECT_TRUE(boxes.texts().empty());
+            continue;
+        }
+        // The load stops at the first absent image, with the cache's message.
+        ASSERT_EQ(boxes.texts().size(), 1u);
+        const std::string text = boxes.texts()[0];
+        const bool named = std::any_of(absent.begin(), absent.end(), [&](const std::string& p) {
+            return text == "Could not found texturemap: " + p ||
+                   text == "Could not found alphamap: " + p;
+        });
+        EXPECT_TRUE(named) << text;
+    }
 }
 
 TEST_F(Corpus, EveryFileLoadsEvaluatesAndDraws) {

@@ -11,31 +11,34 @@ using namespace scene_test;
 
 TEST(SceneLoad, BatchesAddressTheSharedBuffersMeshAfterMesh) {
     Scene scene;
-    ASSERT_TRUE(
-        loadScene(scene, "batches.3ds",
-                  sceneFile({make3ds::material({.name = "A"}), make3ds::material({.name = "B"}),
-                             fanMesh("First", 100, {{"A", 10}, {"B", 20}}), fanMesh("Bare", 8, {}),
-                             fanMesh("Second", 14, {{"A", 5}})})));
+    ASSERT_TRUE(loadScene(
+        scene, "batches.3ds",
+        sceneFile({make3ds::material({.name = "A"}), make3ds::material({.name = "B"}),
+                   fanMesh("First", 100, {{"A", 10}, {"B", 20}}), fanMesh("Second", 14, {{"A", 5}}),
+                   fanMesh("Bare", 8, {}), fanMesh("Third", 9, {{"B", 1}})})));
     EXPECT_EQ(scene.name, "batches.3ds") << "the name without the folder";
     ASSERT_EQ(scene.renderMaterials.size(), 2u);
     const auto& a = scene.renderMaterials[0]->batches;
     const auto& b = scene.renderMaterials[1]->batches;
     ASSERT_EQ(a.size(), 2u);
-    ASSERT_EQ(b.size(), 1u);
+    ASSERT_EQ(b.size(), 2u);
     struct Expected {
         const DrawBatch& batch;
         std::uint32_t baseVertex, firstFace, faceCount, vertexCount;
         const char* mesh;
     };
+    // A mesh without groups has no batch but its vertices still count.
     const Expected cases[] = {{a[0], 0, 0, 10, 100, "First"},
                               {b[0], 0, 10, 20, 100, "First"},
-                              {a[1], 108, 30, 5, 14, "Second"}};
+                              {a[1], 100, 30, 5, 14, "Second"},
+                              {b[1], 122, 35, 1, 9, "Third"}};
     for (const Expected& e : cases) {
         EXPECT_EQ(e.batch.baseVertex, e.baseVertex) << e.mesh;
         EXPECT_EQ(e.batch.firstFace, e.firstFace) << e.mesh;
         EXPECT_EQ(e.batch.faceCount, e.faceCount) << e.mesh;
         EXPECT_EQ(e.batch.vertexCount, e.vertexCount) << e.mesh;
         EXPECT_EQ(e.batch.mesh->name, e.mesh);
+        EXPECT_EQ(e.batch.group->faces.size(), e.faceCount);
     }
 }
 
