@@ -26,7 +26,7 @@ bool SceneContent::load(std::string_view path, float loadScale) {
 
 void SceneContent::walkChunks(std::int64_t budget) {
     if (depth >= kMaxDepth) {
-        Log::write("Liian syvä chunkkipuu\n");
+        Log::write("Liian syv\xE4 chunkkipuu\n");
         return;
     }
     ++depth;
