@@ -13,12 +13,18 @@ namespace {
 
 const char* kindName(NodeKind kind) {
     switch (kind) {
-        case NodeKind::kindMesh: return "mesh";
-        case NodeKind::kindCamera: return "camera";
-        case NodeKind::kindLight: return "light";
-        case NodeKind::kindSpotTarget: return "spotTarget";
-        case NodeKind::kindCameraTarget: return "cameraTarget";
-        case NodeKind::kindDummy: return "dummy";
+        case NodeKind::kindMesh:
+            return "mesh";
+        case NodeKind::kindCamera:
+            return "camera";
+        case NodeKind::kindLight:
+            return "light";
+        case NodeKind::kindSpotTarget:
+            return "spotTarget";
+        case NodeKind::kindCameraTarget:
+            return "cameraTarget";
+        case NodeKind::kindDummy:
+            return "dummy";
     }
     return "unknown";
 }
@@ -37,7 +43,9 @@ bool parseFrames(const char* text, std::vector<float>& frames) {
     return !frames.empty();
 }
 
-JsonWriter& vector3(JsonWriter& json, const Vector3& v) { return json.numbers({v.x, v.y, v.z}); }
+JsonWriter& vector3(JsonWriter& json, const Vector3& v) {
+    return json.numbers({v.x, v.y, v.z});
+}
 
 JsonWriter& color(JsonWriter& json, const Color4& c) {
     return json.numbers({c.red, c.green, c.blue, c.alpha});

@@ -15,7 +15,7 @@
 #include <vector>
 
 class JsonWriter {
-public:
+  public:
     JsonWriter& beginObject();
     JsonWriter& endObject();
     JsonWriter& beginArray();
@@ -31,7 +31,7 @@ public:
 
     const std::string& text() const { return out; }
 
-private:
+  private:
     void beforeValue();
     void newline();
     void close(char bracket);
