@@ -37,7 +37,7 @@ std::vector<uint32_t> texelsOf(const gfx::DecodedImage& image) {
 }
 
 TEST(DecodeImage, PngPixelsComeOutAsBgraTopRowFirst) {
-    image_tests::PngSpec rgb;
+    image_tests::PngDesc rgb;
     rgb.width = 2;
     rgb.height = 2;
     rgb.rows = {{0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00}, {0x00, 0x00, 0xFF, 0x10, 0x20, 0x30}};
@@ -58,7 +58,7 @@ TEST(DecodeImage, PngPixelsComeOutAsBgraTopRowFirst) {
 TEST(DecodeImage, PngColourTypesAndDepths) {
     struct Case {
         const char* what;
-        image_tests::PngSpec spec;
+        image_tests::PngDesc desc;
         std::vector<uint32_t> argb;
         gfx::Format format;
     };
@@ -86,7 +86,7 @@ TEST(DecodeImage, PngColourTypesAndDepths) {
          gfx::Format::A8R8G8B8},
     };
     for (const Case& c : cases) {
-        const Decoded d = decode(image_tests::makePng(c.spec));
+        const Decoded d = decode(image_tests::makePng(c.desc));
         ASSERT_TRUE(d.ok) << c.what << ": " << d.reason;
         EXPECT_EQ(texelsOf(d.image), c.argb) << c.what;
         EXPECT_EQ(d.image.info.format, c.format) << c.what;
@@ -128,9 +128,9 @@ TEST(DecodeImage, BmpAndTgaRowOrdersGiveTheSamePicture) {
 
 // A header that claims a width from the given size, with a valid checksum.
 Bytes pngClaiming(uint32_t width, uint32_t height) {
-    image_tests::PngSpec spec;
-    spec.rows = {{1, 2, 3}};
-    Bytes file = image_tests::makePng(spec);
+    image_tests::PngDesc desc;
+    desc.rows = {{1, 2, 3}};
+    Bytes file = image_tests::makePng(desc);
     for (int i = 0; i < 4; ++i) {
         file[16 + i] = uint8_t(width >> (24 - 8 * i));
         file[20 + i] = uint8_t(height >> (24 - 8 * i));

@@ -64,21 +64,21 @@ uint32_t pngCrc(const uint8_t* data, size_t size) {
     return ~crc;
 }
 
-Bytes makePng(const PngSpec& spec) {
+Bytes makePng(const PngDesc& desc) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
-    put32be(header, spec.width);
-    put32be(header, spec.height);
-    header.insert(header.end(), {uint8_t(spec.bitDepth), uint8_t(spec.colourType), 0, 0, 0});
+    put32be(header, desc.width);
+    put32be(header, desc.height);
+    header.insert(header.end(), {uint8_t(desc.bitDepth), uint8_t(desc.colourType), 0, 0, 0});
     chunk(out, "IHDR", header);
-    if (!spec.palette.empty()) {
-        chunk(out, "PLTE", spec.palette);
+    if (!desc.palette.empty()) {
+        chunk(out, "PLTE", desc.palette);
     }
-    if (!spec.transparency.empty()) {
-        chunk(out, "tRNS", spec.transparency);
+    if (!desc.transparency.empty()) {
+        chunk(out, "tRNS", desc.transparency);
     }
     Bytes raw;
-    for (const Bytes& row : spec.rows) {
+    for (const Bytes& row : desc.rows) {
         raw.push_back(0);  // filter: none
         raw.insert(raw.end(), row.begin(), row.end());
     }

@@ -11,7 +11,7 @@ using Bytes = std::vector<uint8_t>;
 
 // A PNG with the given IHDR fields and rows of raw samples (each row packed as the format
 // stores it, without the filter byte). The image data is stored uncompressed.
-struct PngSpec {
+struct PngDesc {
     uint32_t width = 1;
     uint32_t height = 1;
     int bitDepth = 8;
@@ -20,7 +20,7 @@ struct PngSpec {
     Bytes palette;       // PLTE contents, when not empty
     Bytes transparency;  // tRNS contents, when not empty
 };
-Bytes makePng(const PngSpec& spec);
+Bytes makePng(const PngDesc& desc);
 
 // The CRC that PNG chunks carry, for tests that patch a header.
 uint32_t pngCrc(const uint8_t* data, size_t size);

@@ -8,10 +8,10 @@ namespace {
 
 using make3ds::Chunk;
 using make3ds::Key;
-using make3ds::NodeSpec;
+using make3ds::NodeDesc;
 using namespace io3ds_test;
 
-std::string sceneFile(const std::vector<Chunk>& editor, const std::vector<NodeSpec>& nodes,
+std::string sceneFile(const std::vector<Chunk>& editor, const std::vector<NodeDesc>& nodes,
                       std::int32_t endFrame = 100) {
     Chunk edit(make3ds::kEditor);
     for (const Chunk& chunk : editor) {
@@ -19,8 +19,8 @@ std::string sceneFile(const std::vector<Chunk>& editor, const std::vector<NodeSp
     }
     Chunk keyframer(make3ds::kKeyframer);
     keyframer.add(make3ds::segment(0, endFrame));
-    for (const NodeSpec& spec : nodes) {
-        keyframer.add(make3ds::node(spec));
+    for (const NodeDesc& desc : nodes) {
+        keyframer.add(make3ds::node(desc));
     }
     return make3ds::mainChunk({edit, keyframer}).bytes();
 }
@@ -31,7 +31,7 @@ Chunk triangle(const std::string& name) {
 }
 
 TEST(KeyframerChunks, KeysOfEveryTrackKind) {
-    NodeSpec camera{.tag = 0xB003, .id = 0, .name = "Cam"};
+    NodeDesc camera{.tag = 0xB003, .id = 0, .name = "Cam"};
     camera.tracks = {
         make3ds::track(
             0xB020,
@@ -80,7 +80,7 @@ TEST(KeyframerChunks, KeysOfEveryTrackKind) {
 }
 
 TEST(KeyframerChunks, CameraTracksOnOtherNodesAndCutTracksAreIgnored) {
-    NodeSpec object{.id = 0, .name = "Box"};
+    NodeDesc object{.id = 0, .name = "Box"};
     object.tracks = {
         make3ds::track(0xB023, {Key{.frame = 0, .values = {60}}}),
         make3ds::track(0xB020, {Key{.frame = 0, .values = {1, 1, 1}}}, 0, 4000000000u)};

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using make3ds::Key;
-using make3ds::NodeSpec;
+using make3ds::NodeDesc;
 using namespace scene_test;
 using testing_support::programPath;
 using testing_support::runProcess;
@@ -58,12 +58,12 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 std::string cubeFile(const std::string& textureName) {
-    NodeSpec camera{.tag = 0xB003, .id = 0, .name = "Camera01"};
+    NodeDesc camera{.tag = 0xB003, .id = 0, .name = "Camera01"};
     camera.tracks = {make3ds::track(0xB020, {Key{.values = {0, -50, 0}},
                                              Key{.frame = 100, .values = {0, -100, 0}}}),
                      make3ds::track(0xB024, {Key{.values = {10}}})};
-    NodeSpec target{.tag = 0xB004, .id = 1, .name = "Camera01"};
-    NodeSpec cube{.id = 2, .name = "Cube", .parent = 0};
+    NodeDesc target{.tag = 0xB004, .id = 1, .name = "Camera01"};
+    NodeDesc cube{.id = 2, .name = "Cube", .parent = 0};
     return sceneFile({make3ds::material({.name = "Wood", .textureMap = textureName}),
                       make3ds::meshObject(make3ds::box("Cube", 10, "Wood")),
                       make3ds::cameraObject({.name = "Camera01"})},

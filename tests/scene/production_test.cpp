@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using make3ds::Key;
-using make3ds::NodeSpec;
+using make3ds::NodeDesc;
 using namespace scene_test;
 
 struct Rgb {
@@ -35,14 +35,14 @@ class Production : public testing::Test {
     // A white cube moving from the file's x = -20 at frame 0 to x = 20 at frame 60, seen from
     // the front and lit from the camera.
     void writeScene() {
-        NodeSpec cube{.id = 0, .name = "Cube"};
+        NodeDesc cube{.id = 0, .name = "Cube"};
         cube.tracks = {make3ds::track(
             0xB020, {Key{.values = {-20, 0, 0}}, Key{.frame = 60, .values = {20, 0, 0}}})};
-        NodeSpec camera{.tag = 0xB003, .id = 1, .name = "Camera01"};
+        NodeDesc camera{.tag = 0xB003, .id = 1, .name = "Camera01"};
         camera.tracks = {make3ds::track(0xB020, {Key{.values = {0, -60, 0}}})};
-        NodeSpec target{.tag = 0xB004, .id = 2, .name = "Camera01"};
+        NodeDesc target{.tag = 0xB004, .id = 2, .name = "Camera01"};
         target.tracks = {make3ds::track(0xB020, {Key{.values = {0, 0, 0}}})};
-        NodeSpec lamp{.tag = 0xB005, .id = 3, .name = "Lamp"};
+        NodeDesc lamp{.tag = 0xB005, .id = 3, .name = "Lamp"};
         lamp.tracks = {make3ds::track(0xB020, {Key{.values = {0, -60, 0}}})};
         make3ds::writeFile(
             (folder / "tavara" / "moving.3ds").string(),

@@ -8,7 +8,7 @@
 namespace {
 
 using make3ds::Key;
-using make3ds::NodeSpec;
+using make3ds::NodeDesc;
 using namespace scene_test;
 
 make3ds::Chunk linearFov(float from, float to, std::uint32_t lastFrame) {
@@ -18,7 +18,7 @@ make3ds::Chunk linearFov(float from, float to, std::uint32_t lastFrame) {
 }
 
 TEST(SceneEvaluation, SecondsBecomeFramesWrappedAtTheEndFrame) {
-    NodeSpec camera{.tag = 0xB003, .id = 0, .name = "Cam"};
+    NodeDesc camera{.tag = 0xB003, .id = 0, .name = "Cam"};
     camera.tracks = {linearFov(0, 100, 100)};
     Scene scene;
     ASSERT_TRUE(loadScene(scene, "frames.3ds",
@@ -34,7 +34,7 @@ TEST(SceneEvaluation, SecondsBecomeFramesWrappedAtTheEndFrame) {
     EXPECT_NEAR(cam.fov, 20.0f, 1e-3f);
 
     // Without a segment the end frame is 0: frame 0, not a division by zero.
-    NodeSpec still{.tag = 0xB003, .id = 0, .name = "Cam"};
+    NodeDesc still{.tag = 0xB003, .id = 0, .name = "Cam"};
     still.tracks = {linearFov(30, 90, 10)};
     Scene frozen;
     ASSERT_TRUE(loadScene(frozen, "frozen.3ds",
@@ -45,12 +45,12 @@ TEST(SceneEvaluation, SecondsBecomeFramesWrappedAtTheEndFrame) {
 
 TEST(SceneEvaluation, ChildrenMoveWithTheirParents) {
     // The file's (100, 0, 0) is the engine's (10, 0, 0); the file's (0, 0, 50) is (0, 5, 0).
-    NodeSpec root{.id = 0, .name = "Root"};
+    NodeDesc root{.id = 0, .name = "Root"};
     root.tracks = {make3ds::track(0xB020, {Key{.values = {100, 0, 0}}}),
                    make3ds::track(0xB022, {Key{.values = {2, 2, 2}}})};
-    NodeSpec child{.id = 1, .name = "Child", .parent = 0};
+    NodeDesc child{.id = 1, .name = "Child", .parent = 0};
     child.tracks = {make3ds::track(0xB020, {Key{.values = {0, 0, 50}}})};
-    NodeSpec still{.id = 2, .name = "Still", .parent = 1};
+    NodeDesc still{.id = 2, .name = "Still", .parent = 1};
     Scene scene;
     ASSERT_TRUE(loadScene(
         scene, "hierarchy.3ds",
@@ -75,10 +75,10 @@ TEST(SceneEvaluation, ChildrenMoveWithTheirParents) {
 
 TEST(SceneEvaluation, RotationKeysTurnTheNode) {
     // A quarter turn about the file's z axis (the engine's y axis).
-    NodeSpec turned{.id = 0, .name = "Turned"};
+    NodeDesc turned{.id = 0, .name = "Turned"};
     turned.tracks = {make3ds::track(0xB021, {Key{.values = {1.5707964f, 0, 0, 1}}}),
                      make3ds::track(0xB020, {Key{.values = {0, 0, 0}}})};
-    NodeSpec child{.id = 1, .name = "Arm", .parent = 0};
+    NodeDesc child{.id = 1, .name = "Arm", .parent = 0};
     child.tracks = {make3ds::track(0xB020, {Key{.values = {10, 0, 0}}})};
     Scene scene;
     ASSERT_TRUE(
@@ -92,7 +92,7 @@ TEST(SceneEvaluation, RotationKeysTurnTheNode) {
 }
 
 TEST(SceneEvaluation, CamerasWithoutTracksKeepTheirLens) {
-    NodeSpec camera{.tag = 0xB003, .id = 0, .name = "Cam"};
+    NodeDesc camera{.tag = 0xB003, .id = 0, .name = "Cam"};
     Scene scene;
     ASSERT_TRUE(loadScene(scene, "lens.3ds",
                           sceneFile({make3ds::cameraObject({.name = "Cam"})}, {camera})));
@@ -106,13 +106,13 @@ TEST(SceneEvaluation, DeepChainsEvaluateWithoutRecursion) {
     keyframer.add(make3ds::segment(0, 100));
     const int depth = 40000;
     for (int i = 0; i < depth; ++i) {
-        NodeSpec spec{.id = static_cast<std::int16_t>(i),
+        NodeDesc desc{.id = static_cast<std::int16_t>(i),
                       .name = "n" + std::to_string(i),
                       .parent = static_cast<std::int16_t>(i - 1)};
         if (i % 1000 == 0) {
-            spec.tracks = {make3ds::track(0xB020, {Key{.values = {10, 0, 0}}})};
+            desc.tracks = {make3ds::track(0xB020, {Key{.values = {10, 0, 0}}})};
         }
-        keyframer.add(make3ds::node(spec));
+        keyframer.add(make3ds::node(desc));
     }
     Scene scene;
     ASSERT_TRUE(loadScene(scene, "chain.3ds", make3ds::mainChunk({keyframer}).bytes()));

@@ -47,7 +47,7 @@ inline bool loadScene(Scene& scene, const std::string& name, const std::string& 
 }
 
 inline std::string sceneFile(const std::vector<make3ds::Chunk>& editor,
-                             const std::vector<make3ds::NodeSpec>& nodes = {},
+                             const std::vector<make3ds::NodeDesc>& nodes = {},
                              std::int32_t endFrame = 100) {
     make3ds::Chunk edit(make3ds::kEditor);
     for (const auto& chunk : editor) {
@@ -55,8 +55,8 @@ inline std::string sceneFile(const std::vector<make3ds::Chunk>& editor,
     }
     make3ds::Chunk keyframer(make3ds::kKeyframer);
     keyframer.add(make3ds::segment(0, endFrame));
-    for (const auto& spec : nodes) {
-        keyframer.add(make3ds::node(spec));
+    for (const auto& desc : nodes) {
+        keyframer.add(make3ds::node(desc));
     }
     return make3ds::mainChunk({edit, keyframer}).bytes();
 }
@@ -65,20 +65,20 @@ inline std::string sceneFile(const std::vector<make3ds::Chunk>& editor,
 // `count` copies of the first triangle.
 inline make3ds::Chunk fanMesh(const std::string& name, int vertices,
                               const std::vector<std::pair<std::string, int>>& groups) {
-    make3ds::MeshSpec spec{.name = name};
+    make3ds::MeshDesc desc{.name = name};
     for (int i = 0; i < vertices; ++i) {
-        spec.vertices.push_back({static_cast<float>(i % 7), 0.0f, static_cast<float>(i / 7)});
+        desc.vertices.push_back({static_cast<float>(i % 7), 0.0f, static_cast<float>(i / 7)});
     }
     int face = 0;
     for (const auto& [material, count] : groups) {
         std::vector<std::int16_t> list;
         for (int i = 0; i < count; ++i) {
-            spec.faces.push_back({0, 1, 7});
+            desc.faces.push_back({0, 1, 7});
             list.push_back(static_cast<std::int16_t>(face++));
         }
-        spec.groups.push_back({material, list});
+        desc.groups.push_back({material, list});
     }
-    return make3ds::meshObject(spec);
+    return make3ds::meshObject(desc);
 }
 
 }  // namespace scene_test

@@ -15,17 +15,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using make3ds::Key;
-using make3ds::NodeSpec;
+using make3ds::NodeDesc;
 using namespace scene_test;
 
 struct Rgb {
     int r, g, b;
 };
 
-NodeSpec positioned(std::uint16_t tag, std::int16_t id, const std::string& name, make3ds::Xyz at) {
-    NodeSpec spec{.tag = tag, .id = id, .name = name};
-    spec.tracks = {make3ds::track(0xB020, {Key{.values = {at[0], at[1], at[2]}}})};
-    return spec;
+NodeDesc positioned(std::uint16_t tag, std::int16_t id, const std::string& name, make3ds::Xyz at) {
+    NodeDesc desc{.tag = tag, .id = id, .name = name};
+    desc.tracks = {make3ds::track(0xB020, {Key{.values = {at[0], at[1], at[2]}}})};
+    return desc;
 }
 
 // Cubes of one colour each, a light at the first camera, and the given cameras with targets.
@@ -33,7 +33,7 @@ std::string cubes(
     const std::vector<std::tuple<std::string, make3ds::Rgb, float, make3ds::Xyz>>& boxes,
     const std::vector<std::pair<make3ds::Xyz, make3ds::Xyz>>& cameras) {
     std::vector<make3ds::Chunk> editor;
-    std::vector<NodeSpec> nodes;
+    std::vector<NodeDesc> nodes;
     std::int16_t id = 0;
     for (const auto& [name, color, half, center] : boxes) {
         editor.push_back(make3ds::material({.name = name, .diffuse = color}));

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using make3ds::Key;
-using make3ds::NodeSpec;
+using make3ds::NodeDesc;
 using namespace scene_test;
 
 // A production folder with tavara/ as the working directory of the test.
@@ -41,11 +41,11 @@ class SceneLayers : public testing::Test {
     }
 
     static std::string twoCameras() {
-        NodeSpec front{.tag = 0xB003, .id = 0, .name = "Camera01"};
+        NodeDesc front{.tag = 0xB003, .id = 0, .name = "Camera01"};
         front.tracks = {
             make3ds::track(0xB020, {Key{.values = {0, -50, 0}}}),
             make3ds::track(0xB023, {Key{.values = {0}}, Key{.frame = 100, .values = {100}}})};
-        NodeSpec side{.tag = 0xB003, .id = 1, .name = "Side"};
+        NodeDesc side{.tag = 0xB003, .id = 1, .name = "Side"};
         side.tracks = {make3ds::track(0xB020, {Key{.values = {50, 0, 0}}})};
         return sceneFile({make3ds::cameraObject({.name = "Camera01"}),
                           make3ds::cameraObject({.name = "Side", .target = {0, 0, 0}}),

@@ -10,7 +10,7 @@
 namespace {
 
 using make3ds::Key;
-using make3ds::NodeSpec;
+using make3ds::NodeDesc;
 using namespace scene_test;
 
 struct Rgb {
@@ -54,12 +54,12 @@ class ScenePicture : public testing::Test {
 
 // A camera at the file's (0, -50, 0) looking at the origin, and a light beside it. The light's
 // inner range is chosen so that its attenuation is about 1 at the objects.
-std::vector<NodeSpec> cameraAndLight() {
-    NodeSpec camera{.tag = 0xB003, .id = 100, .name = "Camera01"};
+std::vector<NodeDesc> cameraAndLight() {
+    NodeDesc camera{.tag = 0xB003, .id = 100, .name = "Camera01"};
     camera.tracks = {make3ds::track(0xB020, {Key{.values = {0, -50, 0}}})};
-    NodeSpec target{.tag = 0xB004, .id = 101, .name = "Camera01"};
+    NodeDesc target{.tag = 0xB004, .id = 101, .name = "Camera01"};
     target.tracks = {make3ds::track(0xB020, {Key{.values = {0, 0, 0}}})};
-    NodeSpec light{.tag = 0xB005, .id = 102, .name = "Light01"};
+    NodeDesc light{.tag = 0xB005, .id = 102, .name = "Light01"};
     light.tracks = {make3ds::track(0xB020, {Key{.values = {0, -50, 0}}})};
     return {camera, target, light};
 }

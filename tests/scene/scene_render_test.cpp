@@ -12,7 +12,7 @@
 namespace {
 
 using make3ds::Key;
-using make3ds::NodeSpec;
+using make3ds::NodeDesc;
 using namespace scene_test;
 
 gfx::DisplayMode mode(std::uint32_t width = 640, std::uint32_t height = 480) {
@@ -43,11 +43,11 @@ size_t countOf(const std::vector<std::string>& calls, const std::string& prefix)
 }
 
 std::string cameraScene(const std::vector<make3ds::Chunk>& extra,
-                        const std::vector<NodeSpec>& nodes = {}) {
+                        const std::vector<NodeDesc>& nodes = {}) {
     std::vector<make3ds::Chunk> editor = extra;
     editor.push_back(make3ds::cameraObject({.name = "Cam", .position = {0, -50, 0}}));
-    std::vector<NodeSpec> all = nodes;
-    NodeSpec camera{.tag = 0xB003, .id = 100, .name = "Cam"};
+    std::vector<NodeDesc> all = nodes;
+    NodeDesc camera{.tag = 0xB003, .id = 100, .name = "Cam"};
     camera.tracks = {make3ds::track(0xB020, {Key{.values = {0, -50, 0}}})};
     all.push_back(camera);
     all.push_back({.tag = 0xB004, .id = 101, .name = "Cam"});
@@ -253,11 +253,11 @@ TEST(SceneRender, TwoSidedMaterialsDrawBackFacesFirst) {
 }
 
 TEST(SceneRender, TheCameraLooksAtItsTargetWithItsRoll) {
-    NodeSpec camera{.tag = 0xB003, .id = 0, .name = "Cam"};
+    NodeDesc camera{.tag = 0xB003, .id = 0, .name = "Cam"};
     camera.tracks = {make3ds::track(0xB020, {Key{.values = {0, -100, 0}}}),
                      make3ds::track(0xB024, {Key{.values = {-90}}}),
                      make3ds::track(0xB023, {Key{.values = {60}}})};
-    NodeSpec target{.tag = 0xB004, .id = 1, .name = "Cam"};
+    NodeDesc target{.tag = 0xB004, .id = 1, .name = "Cam"};
     target.tracks = {make3ds::track(0xB020, {Key{.values = {0, 0, 0}}})};
     Scene scene;
     ASSERT_TRUE(loadScene(

@@ -14,7 +14,7 @@
 namespace {
 
 using make3ds::Key;
-using make3ds::NodeSpec;
+using make3ds::NodeDesc;
 using namespace scene_test;
 
 // A 2 x 2 picture: green on the left, magenta on the right.
@@ -23,12 +23,12 @@ void writeChecker(const std::string& name) {
     ASSERT_TRUE(gfx::writePng((dataFolder().root / name).string(), 2, 2, texels));
 }
 
-std::vector<NodeSpec> viewOfTheOrigin() {
-    NodeSpec camera{.tag = 0xB003, .id = 100, .name = "Camera01"};
+std::vector<NodeDesc> viewOfTheOrigin() {
+    NodeDesc camera{.tag = 0xB003, .id = 100, .name = "Camera01"};
     camera.tracks = {make3ds::track(0xB020, {Key{.values = {0, -50, 0}}})};
-    NodeSpec target{.tag = 0xB004, .id = 101, .name = "Camera01"};
+    NodeDesc target{.tag = 0xB004, .id = 101, .name = "Camera01"};
     target.tracks = {make3ds::track(0xB020, {Key{.values = {0, 0, 0}}})};
-    NodeSpec light{.tag = 0xB005, .id = 102, .name = "Lamp"};
+    NodeDesc light{.tag = 0xB005, .id = 102, .name = "Lamp"};
     light.tracks = {make3ds::track(0xB020, {Key{.values = {0, -50, 0}}})};
     return {camera, target, light};
 }

@@ -40,31 +40,31 @@ Chunk percentFloat(float percent) {
     return Chunk(0x0031).f32(percent);
 }
 
-Chunk material(const MaterialSpec& spec) {
+Chunk material(const MaterialDesc& desc) {
     Chunk entry(0xAFFF);
-    entry.add(Chunk(0xA000).str(spec.name));
+    entry.add(Chunk(0xA000).str(desc.name));
     const std::pair<std::uint16_t, const std::optional<Rgb>*> colors[] = {
-        {0xA010, &spec.ambient}, {0xA020, &spec.diffuse}, {0xA030, &spec.specular}};
+        {0xA010, &desc.ambient}, {0xA020, &desc.diffuse}, {0xA030, &desc.specular}};
     for (const auto& [id, color] : colors) {
         if (*color) {
             entry.add(Chunk(id).add(colorFloat(**color)));
         }
     }
     const std::pair<std::uint16_t, const std::optional<std::int16_t>*> percents[] = {
-        {0xA040, &spec.shininess}, {0xA041, &spec.shininessStrength}, {0xA050, &spec.transparency}};
+        {0xA040, &desc.shininess}, {0xA041, &desc.shininessStrength}, {0xA050, &desc.transparency}};
     for (const auto& [id, percent] : percents) {
         if (*percent) {
             entry.add(Chunk(id).add(percentInt(**percent)));
         }
     }
-    if (spec.twoSided) {
+    if (desc.twoSided) {
         entry.add(Chunk(0xA081));
     }
-    if (spec.additive) {
+    if (desc.additive) {
         entry.add(Chunk(0xA083));
     }
     const std::pair<std::uint16_t, const std::optional<std::string>*> maps[] = {
-        {0xA200, &spec.textureMap}, {0xA210, &spec.opacityMap}, {0xA220, &spec.reflectionMap}};
+        {0xA200, &desc.textureMap}, {0xA210, &desc.opacityMap}, {0xA220, &desc.reflectionMap}};
     for (const auto& [id, map] : maps) {
         if (*map) {
             Chunk chunk(id);
@@ -78,20 +78,20 @@ Chunk material(const MaterialSpec& spec) {
     return entry;
 }
 
-Chunk meshObject(const MeshSpec& spec) {
+Chunk meshObject(const MeshDesc& desc) {
     Chunk mesh(0x4100);
     Chunk points(0x4110);
-    points.u16(static_cast<std::uint16_t>(spec.vertices.size()));
-    for (const Xyz& v : spec.vertices) {
+    points.u16(static_cast<std::uint16_t>(desc.vertices.size()));
+    for (const Xyz& v : desc.vertices) {
         xyz(points, v);
     }
     mesh.add(points);
     Chunk faces(0x4120);
-    faces.u16(static_cast<std::uint16_t>(spec.faces.size()));
-    for (const auto& f : spec.faces) {
+    faces.u16(static_cast<std::uint16_t>(desc.faces.size()));
+    for (const auto& f : desc.faces) {
         faces.u16(f[0]).u16(f[1]).u16(f[2]).u16(0);
     }
-    for (const auto& [name, list] : spec.groups) {
+    for (const auto& [name, list] : desc.groups) {
         Chunk group(0x4130);
         group.str(name).u16(static_cast<std::uint16_t>(list.size()));
         for (std::int16_t f : list) {
@@ -100,77 +100,77 @@ Chunk meshObject(const MeshSpec& spec) {
         faces.add(group);
     }
     mesh.add(faces);
-    if (!spec.uv.empty()) {
+    if (!desc.uv.empty()) {
         Chunk uv(0x4140);
-        uv.u16(static_cast<std::uint16_t>(spec.uv.size()));
-        for (const auto& c : spec.uv) {
+        uv.u16(static_cast<std::uint16_t>(desc.uv.size()));
+        for (const auto& c : desc.uv) {
             uv.floats({c[0], c[1]});
         }
         mesh.add(uv);
     }
-    if (spec.matrix) {
+    if (desc.matrix) {
         Chunk matrix(0x4160);
-        for (float value : *spec.matrix) {
+        for (float value : *desc.matrix) {
             matrix.f32(value);
         }
         mesh.add(matrix);
     }
-    return named(spec.name, mesh);
+    return named(desc.name, mesh);
 }
 
-MeshSpec box(const std::string& name, float half, const std::string& materialName, Xyz center) {
+MeshDesc box(const std::string& name, float half, const std::string& materialName, Xyz center) {
     const float h = half;
     const Xyz corners[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
                             {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
     const int sides[6][4] = {{0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5},
                              {3, 0, 4, 7}, {4, 5, 6, 7}, {3, 2, 1, 0}};
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    MeshSpec spec{.name = name};
+    MeshDesc desc{.name = name};
     std::vector<std::int16_t> all;
     for (const auto& side : sides) {
-        const auto first = static_cast<std::uint16_t>(spec.vertices.size());
+        const auto first = static_cast<std::uint16_t>(desc.vertices.size());
         for (int i = 0; i < 4; ++i) {
             const Xyz& c = corners[side[i]];
-            spec.vertices.push_back({c[0] + center[0], c[1] + center[1], c[2] + center[2]});
-            spec.uv.push_back({uv[i][0], uv[i][1]});
+            desc.vertices.push_back({c[0] + center[0], c[1] + center[1], c[2] + center[2]});
+            desc.uv.push_back({uv[i][0], uv[i][1]});
         }
-        spec.faces.push_back(
+        desc.faces.push_back(
             {first, static_cast<std::uint16_t>(first + 1), static_cast<std::uint16_t>(first + 2)});
-        spec.faces.push_back(
+        desc.faces.push_back(
             {first, static_cast<std::uint16_t>(first + 2), static_cast<std::uint16_t>(first + 3)});
-        all.push_back(static_cast<std::int16_t>(spec.faces.size() - 2));
-        all.push_back(static_cast<std::int16_t>(spec.faces.size() - 1));
+        all.push_back(static_cast<std::int16_t>(desc.faces.size() - 2));
+        all.push_back(static_cast<std::int16_t>(desc.faces.size() - 1));
     }
-    spec.groups.push_back({materialName, all});
-    return spec;
+    desc.groups.push_back({materialName, all});
+    return desc;
 }
 
-Chunk lightObject(const LightSpec& spec) {
+Chunk lightObject(const LightDesc& desc) {
     Chunk light(0x4600);
-    xyz(light, spec.position);
-    if (spec.color) {
-        light.add(colorFloat(*spec.color));
+    xyz(light, desc.position);
+    if (desc.color) {
+        light.add(colorFloat(*desc.color));
     }
-    if (spec.spotTarget) {
+    if (desc.spotTarget) {
         Chunk spot(0x4610);
-        xyz(spot, *spec.spotTarget).floats({spec.hotspot, spec.falloff});
+        xyz(spot, *desc.spotTarget).floats({desc.hotspot, desc.falloff});
         light.add(spot);
     }
     const std::pair<std::uint16_t, const std::optional<float>*> values[] = {
-        {0x4659, &spec.innerRange}, {0x465A, &spec.outerRange}, {0x465B, &spec.multiplier}};
+        {0x4659, &desc.innerRange}, {0x465A, &desc.outerRange}, {0x465B, &desc.multiplier}};
     for (const auto& [id, value] : values) {
         if (*value) {
             light.add(Chunk(id).f32(**value));
         }
     }
-    return named(spec.name, light);
+    return named(desc.name, light);
 }
 
-Chunk cameraObject(const CameraSpec& spec) {
+Chunk cameraObject(const CameraDesc& desc) {
     Chunk camera(0x4700);
-    xyz(camera, spec.position);
-    xyz(camera, spec.target).floats({spec.bank, spec.lens});
-    return named(spec.name, camera);
+    xyz(camera, desc.position);
+    xyz(camera, desc.target).floats({desc.bank, desc.lens});
+    return named(desc.name, camera);
 }
 
 Chunk segment(std::int32_t start, std::int32_t end) {
@@ -193,21 +193,21 @@ Chunk track(std::uint16_t id, const std::vector<Key>& keys, std::uint16_t flags,
     return chunk;
 }
 
-Chunk node(const NodeSpec& spec) {
-    Chunk chunk(spec.tag);
-    if (spec.id) {
-        chunk.add(Chunk(0xB030).s16(*spec.id));
+Chunk node(const NodeDesc& desc) {
+    Chunk chunk(desc.tag);
+    if (desc.id) {
+        chunk.add(Chunk(0xB030).s16(*desc.id));
     }
-    chunk.add(Chunk(0xB010).str(spec.name).u16(0).u16(0).s16(spec.parent));
-    if (spec.instance) {
-        chunk.add(Chunk(0xB011).str(*spec.instance));
+    chunk.add(Chunk(0xB010).str(desc.name).u16(0).u16(0).s16(desc.parent));
+    if (desc.instance) {
+        chunk.add(Chunk(0xB011).str(*desc.instance));
     }
-    if (spec.pivot) {
+    if (desc.pivot) {
         Chunk pivot(0xB013);
-        xyz(pivot, *spec.pivot);
+        xyz(pivot, *desc.pivot);
         chunk.add(pivot);
     }
-    for (const Chunk& t : spec.tracks) {
+    for (const Chunk& t : desc.tracks) {
         chunk.add(t);
     }
     return chunk;

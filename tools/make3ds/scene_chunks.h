@@ -32,7 +32,7 @@ Chunk colorBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b);  // 0x0011
 Chunk percentInt(std::int16_t percent);                            // 0x0030
 Chunk percentFloat(float percent);                                 // 0x0031
 
-struct MaterialSpec {
+struct MaterialDesc {
     std::string name{};
     std::optional<Rgb> ambient{}, diffuse{}, specular{};  // as float colour chunks
     std::optional<std::int16_t> shininess{}, shininessStrength{},
@@ -42,9 +42,9 @@ struct MaterialSpec {
     std::optional<std::string> textureMap{}, opacityMap{},
         reflectionMap{};  // "" = chunk without name
 };
-Chunk material(const MaterialSpec& spec);  // 0xAFFF
+Chunk material(const MaterialDesc& desc);  // 0xAFFF
 
-struct MeshSpec {
+struct MeshDesc {
     std::string name{};
     std::vector<Xyz> vertices{};
     std::vector<std::array<std::uint16_t, 3>> faces{};  // as in the file
@@ -52,13 +52,13 @@ struct MeshSpec {
     std::vector<std::array<float, 2>> uv{};
     std::optional<std::array<float, 12>> matrix{};  // X axis, Y axis, Z axis, origin
 };
-Chunk meshObject(const MeshSpec& spec);  // 0x4000 holding 0x4100
+Chunk meshObject(const MeshDesc& desc);  // 0x4000 holding 0x4100
 // A cube from -half to +half on every axis around `center`: 24 vertices, each side mapped with
 // the whole texture, faces counter-clockwise seen from outside, all in one material group.
-MeshSpec box(const std::string& name, float half, const std::string& materialName,
+MeshDesc box(const std::string& name, float half, const std::string& materialName,
              Xyz center = {0, 0, 0});
 
-struct LightSpec {
+struct LightDesc {
     std::string name{};
     Xyz position{};
     std::optional<Rgb> color{};
@@ -66,15 +66,15 @@ struct LightSpec {
     std::optional<Xyz> spotTarget{};  // with hotspot and falloff below
     float hotspot = 0, falloff = 0;
 };
-Chunk lightObject(const LightSpec& spec);  // 0x4000 holding 0x4600
+Chunk lightObject(const LightDesc& desc);  // 0x4000 holding 0x4600
 
-struct CameraSpec {
+struct CameraDesc {
     std::string name{};
     Xyz position{};
     Xyz target{};
     float bank = 0, lens = 35;
 };
-Chunk cameraObject(const CameraSpec& spec);  // 0x4000 holding 0x4700
+Chunk cameraObject(const CameraDesc& desc);  // 0x4000 holding 0x4700
 
 Chunk segment(std::int32_t start, std::int32_t end);  // 0xB008
 
@@ -88,7 +88,7 @@ struct Key {
 Chunk track(std::uint16_t id, const std::vector<Key>& keys, std::uint16_t flags = 0,
             std::optional<std::uint32_t> count = std::nullopt);
 
-struct NodeSpec {
+struct NodeDesc {
     std::uint16_t tag = 0xB002;  // object node; 0xB003 camera, 0xB004 target, 0xB005 light, ...
     std::optional<std::int16_t> id{};
     std::string name{};
@@ -97,6 +97,6 @@ struct NodeSpec {
     std::optional<Xyz> pivot{};
     std::vector<Chunk> tracks{};
 };
-Chunk node(const NodeSpec& spec);
+Chunk node(const NodeDesc& desc);
 
 }  // namespace make3ds

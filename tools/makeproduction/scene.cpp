@@ -9,7 +9,7 @@ namespace {
 
 using make3ds::Chunk;
 using make3ds::Key;
-using make3ds::NodeSpec;
+using make3ds::NodeDesc;
 
 constexpr int kFrames = 300;  // ten seconds at 30 frames a second, then it starts again
 constexpr int kCubes = 8;
@@ -72,22 +72,22 @@ bool writeProductionScene(const std::string& path) {
     Chunk keyframer(make3ds::kKeyframer);
     keyframer.add(make3ds::segment(0, kFrames));
     std::int16_t id = 0;
-    NodeSpec core{.id = id++, .name = "Core"};
+    NodeDesc core{.id = id++, .name = "Core"};
     core.tracks = {make3ds::track(0xB020, {Key{.values = {0, 0, 0}}}), spin(1, {0, 0, 1})};
     keyframer.add(make3ds::node(core));
     for (int i = 0; i < kCubes; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / kCubes;
         // Turning about its own centre: the pivot is the centre, and so is the position.
         const make3ds::Xyz centre{60 * std::cos(a), 60 * std::sin(a), 0};
-        NodeSpec cube{.id = id++, .name = "Cube" + std::to_string(i), .pivot = centre};
+        NodeDesc cube{.id = id++, .name = "Cube" + std::to_string(i), .pivot = centre};
         cube.tracks = {make3ds::track(0xB020, {Key{.values = {centre[0], centre[1], centre[2]}}}),
                        spin(i % 2 ? 2.0f : -2.0f, {std::cos(a), std::sin(a), 1})};
         keyframer.add(make3ds::node(cube));
     }
-    NodeSpec camera{.tag = 0xB003, .id = id++, .name = "Camera01"};
+    NodeDesc camera{.tag = 0xB003, .id = id++, .name = "Camera01"};
     camera.tracks = {orbit()};
     keyframer.add(make3ds::node(camera));
-    NodeSpec target{.tag = 0xB004, .id = id++, .name = "Camera01"};
+    NodeDesc target{.tag = 0xB004, .id = id++, .name = "Camera01"};
     target.tracks = {make3ds::track(0xB020, {Key{.values = {0, 0, 0}}})};
     keyframer.add(make3ds::node(target));
     return make3ds::writeFile(path, make3ds::mainChunk({editor, keyframer}).bytes());
