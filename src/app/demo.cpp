@@ -7,6 +7,7 @@
 #include "layers/image_layer.h"
 #include "layers/scene_layer.h"
 #include "platform/os/window.h"
+#include "resources/resource_cache.h"
 #include "scene/scene.h"
 
 Demo::Demo() : display(std::make_unique<Display>()) {}
@@ -17,6 +18,10 @@ Demo::~Demo() {
     imageLayers.clear();
     layers.clear();
     music.reset();
+    // What the device made goes with it: the quads' shared buffer, and the cache's hold on the
+    // device (its textures stay, as inert memory, until the process ends).
+    ImageQuad::releaseSharedBuffer();
+    resourceCache.device = nullptr;
     display.reset();
 }
 

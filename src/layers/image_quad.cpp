@@ -8,7 +8,7 @@
 
 namespace {
 
-// One buffer of four screen vertices shared by every quad; it lives until the process ends.
+// One buffer of four screen vertices shared by every quad; it lives as long as the device.
 std::unique_ptr<gfx::VertexBuffer> quadVertexBuffer;
 
 constexpr std::uint32_t kQuadBytes = 4 * sizeof(gfx::ScreenVertex);
@@ -67,6 +67,10 @@ void ImageQuad::prepare(gfx::Device& device) {
         quadVertexBuffer = device.createVertexBuffer(kQuadBytes, gfx::kUsageWriteOnly,
                                                      gfx::kFvfScreen, gfx::Pool::Managed);
     }
+}
+
+void ImageQuad::releaseSharedBuffer() {
+    quadVertexBuffer.reset();
 }
 
 void ImageQuad::draw(gfx::Device& device) {

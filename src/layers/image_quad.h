@@ -22,6 +22,9 @@ class ImageQuad {
     // Corners from the picture's own size; the shared vertex buffer on first use.
     void prepare(gfx::Device& device);
     void draw(gfx::Device& device);
+    // Releases the vertex buffer all quads share, before its device goes; the next prepare makes
+    // a new one.
+    static void releaseSharedBuffer();
 
     struct Corner {
         float x, y;

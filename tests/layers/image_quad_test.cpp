@@ -35,7 +35,10 @@ class ImageQuadCalls : public testing::Test {
         device.setViewport(viewport);
         device.calls.clear();
     }
-    void TearDown() override { resourceCache.device = nullptr; }
+    void TearDown() override {
+        ImageQuad::releaseSharedBuffer();
+        resourceCache.device = nullptr;
+    }
 
     // The blending calls after the stage-1 texture is unbound.
     std::vector<std::string> blending() const {
@@ -61,13 +64,8 @@ TEST_F(ImageQuadCalls, CornersComeFromTheFilesOwnSize) {
 TEST_F(ImageQuadCalls, StatesAreSetInOrderBeforeTheDraw) {
     quad.color = 0xFFFFFFFF;
     quad.draw(device);
-    // The shared buffer belongs to whichever device the first quad met, so only its stride is
-    // checked.
-    ASSERT_FALSE(device.calls.empty());
-    EXPECT_EQ(device.calls[0].rfind("setStreamSource(0, ", 0), 0u) << device.calls[0];
-    EXPECT_EQ(device.calls[0].substr(device.calls[0].size() - 5), ", 32)");
-    device.calls.erase(device.calls.begin());
     const std::vector<std::string> expected = {
+        "setStreamSource(0, vb1, 32)",
         "setRenderState(Lighting, 0)",
         "setRenderState(SpecularEnable, 0)",
         "setVertexShader(452)",
