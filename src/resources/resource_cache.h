@@ -7,6 +7,7 @@
 //   resourceCache.setPrefix("tavara//");
 //   Texture* logo = resourceCache.loadTextureWithAlpha("logo.jpg", "logomask.jpg", false);
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ class ResourceCache {
         return nullptr;
     }
 
-    static constexpr long kFail = static_cast<long>(0x80004005);
+    static constexpr long kFail = static_cast<std::int32_t>(0x80004005u);
 
     // 0, or kFail when there is no device.
     long setDevice(gfx::Device* newDevice);
