@@ -125,6 +125,7 @@ bool finish(Demo& demo, const RunState& state) {
 
 bool Script::run(Demo& demo) {
     RunState state;
+    section = Section::Global;
     demo.startTime = 0;
     for (const ScriptLine& line : lines) {
         if (line.tokens.empty()) {
