@@ -40,8 +40,7 @@ class PlayerWindow : public testing::Test {
             return {};
         }
         // The focus starts in the resolution list; "GO!" is the fifth control.
-        x.xdotool({"windowactivate", "--sync", dialog});
-        x.xdotool({"key", "--delay", "80", "Tab", "Tab", "Tab", "Tab", "Return"});
+        x.typeInto(dialog, {"Tab", "Tab", "Tab", "Tab", "Return"});
         return dialog;
     }
 
@@ -72,11 +71,11 @@ TEST_F(PlayerWindow, EscapeQuitsAndOtherKeysDoNothing) {
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     const std::string window = startDemo(x);
     ASSERT_FALSE(window.empty()) << "no window appeared";
-    x.xdotool({"key", "--window", window, "a"});
-    x.xdotool({"key", "--window", window, "Return"});
+    // The keys reach the demo's window for certain: a later Escape does end it.
+    x.typeInto(window, {"a", "Return", "space"});
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(player->running()) << "a key other than Escape ended the player";
-    x.xdotool({"key", "--window", window, "Escape"});
+    x.typeInto(window, {"Escape"});
     const auto result = player->wait(std::chrono::seconds(20));
     EXPECT_FALSE(result.timedOut) << "Escape did not end the player";
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -101,8 +100,7 @@ TEST_F(PlayerWindow, MissingScriptIsReportedAndFails) {
     ASSERT_FALSE(startAndPressGo(x).empty()) << "no dialog appeared";
     const std::string box = x.waitForWindow("Error!");
     ASSERT_FALSE(box.empty()) << "no error box appeared";
-    x.xdotool({"windowactivate", "--sync", box});
-    x.xdotool({"key", "Return"});
+    x.typeInto(box, {"Return"});
     const auto result = player->wait(std::chrono::seconds(20));
     EXPECT_EQ(result.exitCode, 1) << result.err;
 }

@@ -125,8 +125,9 @@ class DisplayWindow : public testing::Test {
         return child->wait(20s);
     }
 
-    // The background colour (200, 60, 20) across the window's client area.
-    void checkPicture(const std::string& window, const gfx::DecodedImage& image) {
+    // Where the background colour (200, 60, 20) is missing from the window's client area; empty
+    // when it fills it.
+    std::string pictureMismatch(const std::string& window, const gfx::DecodedImage& image) {
         // xwininfo's absolute corner is the client's; xdotool's geometry counts the frame that a
         // reparenting window manager adds.
         testing_support::ProcessOptions options;
@@ -141,16 +142,25 @@ class DisplayWindow : public testing::Test {
             std::sscanf(line.c_str(), " Width: %d", &w);
             std::sscanf(line.c_str(), " Height: %d", &h);
         }
-        ASSERT_GT(w, 0) << geometry.out;
+        if (w <= 0 || h <= 0) {
+            return "no window geometry: " + geometry.out;
+        }
+        std::string mismatch;
         for (const auto& [px, py] : {std::pair{x + w / 2, y + h / 2}, std::pair{x + 5, y + 5},
                                      std::pair{x + w - 5, y + h - 5}}) {
-            ASSERT_TRUE(px >= 0 && py >= 0 && px < image.width() && py < image.height());
+            if (px < 0 || py < 0 || px >= image.width() || py >= image.height()) {
+                return "the window lies outside the screen";
+            }
             const std::uint8_t* texel =
                 &image.texels[(static_cast<std::size_t>(py) * image.width() + px) * 4];
-            EXPECT_NEAR(texel[2], 200, 4) << "at " << px << ", " << py;
-            EXPECT_NEAR(texel[1], 60, 4) << "at " << px << ", " << py;
-            EXPECT_NEAR(texel[0], 20, 4) << "at " << px << ", " << py;
+            if (std::abs(texel[2] - 200) > 4 || std::abs(texel[1] - 60) > 4 ||
+                std::abs(texel[0] - 20) > 4) {
+                mismatch += "(" + std::to_string(texel[2]) + ", " + std::to_string(texel[1]) +
+                            ", " + std::to_string(texel[0]) + ") at " + std::to_string(px) + ", " +
+                            std::to_string(py) + "; ";
+            }
         }
+        return mismatch;
     }
 
     XvfbSession xvfb{1280, 1024};
@@ -163,19 +173,20 @@ TEST_F(DisplayWindow, EscapeQuitsAndThePictureFillsTheWindow) {
     ASSERT_FALSE(window.empty()) << "the window did not appear";
 
     // The back buffer has the desktop's size and is scaled into the window: the background
-    // colour shows across the window's client area.
-    std::this_thread::sleep_for(500ms);
+    // colour shows across the window's client area, once the first frames are presented.
     const std::string shot =
         ::testing::TempDir() + "display-window-" + std::to_string(::getpid()) + ".png";
-    gfx::DecodedImage image;
-    std::string reason;
-    if (!xvfb.screenshot(shot)) {
-        std::printf("no screenshot (xwd and convert needed): the picture is not checked\n");
-    } else {
-        ASSERT_TRUE(gfx::loadImageFile(shot, image, reason)) << reason;
-        std::filesystem::remove(shot);
-        checkPicture(window, image);
+    std::string mismatch = "no screenshot";
+    for (int attempt = 0; attempt < 50 && !mismatch.empty(); ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        gfx::DecodedImage image;
+        std::string reason;
+        if (xvfb.screenshot(shot) && gfx::loadImageFile(shot, image, reason)) {
+            mismatch = pictureMismatch(window, image);
+        }
     }
+    std::filesystem::remove(shot);
+    EXPECT_EQ(mismatch, "");
 
     const auto result = typeUntilEnd(window, "Escape");
     EXPECT_FALSE(result.timedOut);

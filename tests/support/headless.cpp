@@ -27,7 +27,9 @@ MessageBoxCapture::MessageBoxCapture() {
     });
 }
 
-MessageBoxCapture::~MessageBoxCapture() { os::setMessageBoxObserver({}); }
+MessageBoxCapture::~MessageBoxCapture() {
+    os::setMessageBoxObserver({});
+}
 
 std::vector<std::string> MessageBoxCapture::texts() const {
     std::vector<std::string> result;

@@ -12,7 +12,7 @@ void startHeadlessPlatform(int desktopWidth = 640, int desktopHeight = 480);
 
 // Records every message box shown while it lives.
 class MessageBoxCapture {
-public:
+  public:
     MessageBoxCapture();
     ~MessageBoxCapture();
     struct Box {
@@ -23,7 +23,7 @@ public:
     // The texts of the boxes, in order.
     std::vector<std::string> texts() const;
 
-private:
+  private:
     std::vector<Box> shown;
 };
 

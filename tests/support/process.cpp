@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -23,13 +24,14 @@ std::string readWhole(const std::string& path) {
     return s.str();
 }
 
+// A new empty file of our own; the name ends in `tag`.
 std::string tempPath(const char* tag) {
-    char name[] = "/tmp/nuppeliko-test-XXXXXX";
-    const int fd = mkstemp(name);
+    std::string name = std::string("/tmp/nuppeliko-test-XXXXXX") + tag;
+    const int fd = mkstemps(name.data(), static_cast<int>(std::strlen(tag)));
     if (fd >= 0) {
         close(fd);
     }
-    return std::string(name) + tag;
+    return name;
 }
 
 }  // namespace
@@ -47,6 +49,20 @@ BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv,
         std::erase_if(env, [&](const std::string& v) { return v.rfind(name, 0) == 0; });
         env.push_back(extra);
     }
+    // Everything the child needs is made before the fork: after it, only calls that are safe in
+    // a copy of a process with other threads running.
+    std::vector<char*> args;
+    for (const auto& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& v : env) {
+        envp.push_back(v.data());
+    }
+    envp.push_back(nullptr);
+    const char* folder =
+        options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str();
     child = fork();
     if (child == 0) {
         setpgid(0, 0);
@@ -56,19 +72,9 @@ BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv,
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
+        if (folder && chdir(folder) != 0) {
             _exit(126);
         }
-        std::vector<char*> args;
-        for (const auto& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& v : env) {
-            envp.push_back(v.data());
-        }
-        envp.push_back(nullptr);
         execvpe(args[0], args.data(), envp.data());
         _exit(127);
     }

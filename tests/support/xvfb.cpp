@@ -87,6 +87,20 @@ std::string XvfbSession::waitForWindow(const std::string& title, int seconds) co
     return {};
 }
 
+void XvfbSession::typeInto(const std::string& windowId,
+                           const std::vector<std::string>& keys) const {
+    xdotool({"windowactivate", "--sync", windowId});
+    for (int i = 0; i < 100; ++i) {
+        if (xdotool({"getwindowfocus"}).out == windowId + "\n") {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::vector<std::string> args{"key", "--delay", "80"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    xdotool(args);
+}
+
 void XvfbSession::closeWindow(const std::string& windowId) const {
     // openbox's own binding for its Close action; the key goes through the server (not sent to
     // the window), so the window manager sees it.

@@ -10,7 +10,7 @@
 namespace testing_support {
 
 class XvfbSession {
-public:
+  public:
     // Starts Xvfb with one screen of that size; ok() tells whether it came up.
     explicit XvfbSession(int width = 1280, int height = 1024, bool windowManager = true);
     ~XvfbSession();
@@ -27,12 +27,15 @@ public:
     // The id of the first visible window whose title matches, waiting up to `seconds`; empty
     // when none appeared.
     std::string waitForWindow(const std::string& title, int seconds = 20) const;
+    // Gives the window the keyboard, waits until it has it, and types the keys (through the
+    // server, as a user's keyboard does).
+    void typeInto(const std::string& windowId, const std::vector<std::string>& keys) const;
     // Asks the window manager to close the window (as its title-bar button does).
     void closeWindow(const std::string& windowId) const;
     // Writes a screenshot of the root window as PNG; false when it failed.
     bool screenshot(const std::string& pngPath) const;
 
-private:
+  private:
     int serverPid = -1;
     std::string display;
     BackgroundProcess* windowManagerProcess = nullptr;
