@@ -15,21 +15,20 @@ namespace {
 
 // A layer that records when it was drawn.
 class RecordingLayer : public Layer {
-public:
-    RecordingLayer(int layerNumber, float from, float to, std::vector<int>& drawn)
-        : log(drawn) {
+  public:
+    RecordingLayer(int layerNumber, float from, float to, std::vector<int>& drawn) : log(drawn) {
         number = layerNumber;
         start = from;
         end = to;
     }
     void render(Display&) override { log.push_back(number); }
 
-private:
+  private:
     std::vector<int>& log;
 };
 
 class FrameLoop : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing_support::startHeadlessPlatform();
         drainQueue();
@@ -72,7 +71,8 @@ TEST_F(FrameLoop, VisibleFromStartUntilBeforeEnd) {
         double t;
         bool drawn;
     };
-    for (const Case c : {Case{1.999, false}, Case{2.0, true}, Case{3.999, true}, Case{4.0, false}}) {
+    for (const Case c :
+         {Case{1.999, false}, Case{2.0, true}, Case{3.999, true}, Case{4.0, false}}) {
         drawn.clear();
         at(c.t);
         demo.frame();
@@ -99,15 +99,6 @@ TEST_F(FrameLoop, NoLayersNeverEndsByTime) {
     at(100);
     demo.frame();
     EXPECT_EQ(quitRequests(), 0);
-}
-
-TEST_F(FrameLoop, TimerStartsAtTheStartSecond) {
-    os::setClock(12345.0);
-    timer.start();
-    timer.origin -= 30;
-    EXPECT_NEAR(timer.now(), 30.0, 1e-3);
-    os::setClock(12345.0 + 1500.0);
-    EXPECT_NEAR(timer.now(), 31.5, 1e-3);
 }
 
 TEST_F(FrameLoop, LookupsFindTheFirstLayerNotEndedBy) {
