@@ -297,7 +297,8 @@ int TextureFont::drawText(std::string_view text, const Rect& rect, std::uint32_t
     int lines = text.empty() ? 0 : 1;
     float penX = static_cast<float>(rect.left);
     float baseline = static_cast<float>(rect.top + ascent);
-    if (vertices->lock(0, 0, &data, kLockDiscard)) {
+    bool locked = vertices->lock(0, 0, &data, kLockDiscard);
+    if (locked) {
         auto* v = static_cast<ScreenVertex*>(data);
         for (const char ch : text) {
             const auto c = static_cast<unsigned char>(ch);
@@ -312,8 +313,9 @@ int TextureFont::drawText(std::string_view text, const Rect& rect, std::uint32_t
                 if (count == kBatchGlyphs) {
                     flush(count);
                     count = 0;
-                    if (!vertices->lock(0, 0, &data, kLockDiscard)) {
-                        break;
+                    locked = vertices->lock(0, 0, &data, kLockDiscard);
+                    if (!locked) {
+                        break;  // the batch before is drawn; the rest is lost
                     }
                     v = static_cast<ScreenVertex*>(data);
                 }
@@ -330,7 +332,9 @@ int TextureFont::drawText(std::string_view text, const Rect& rect, std::uint32_t
             }
             penX += static_cast<float>(g.advance);
         }
-        flush(count);
+        if (locked) {
+            flush(count);
+        }
     }
     device.setViewport(saved);
     if (ownBracket) {
