@@ -34,6 +34,13 @@ long Display::create(int w, int h, int bitsPerPixel, bool full) {
         }
     }
     window = os::createWindow(kClassName, "Quillotra KAPLO", 100, 100, width, height);
+    if (!window) {
+        // Without it the device would be made headless and the player would run unseen, with
+        // no window to take Escape.
+        std::fprintf(stderr, "nuppeliko: cannot create the window: %s\n",
+                     os::lastWindowError().c_str());
+        return kFail;
+    }
 
     gfx::DisplayMode mode;
     if (!gfx::adapterDisplayMode(mode)) {

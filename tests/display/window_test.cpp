@@ -74,9 +74,12 @@ class DisplayWindow : public testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(xvfb.ok()) << "Xvfb did not start"; }
 
-    void start(const std::string& request) {
+    void start(const std::string& request, const std::string& extraVariable = {}) {
         ProcessOptions options;
         options.environment = {xvfb.environment(), std::string(kChildVariable) + "=" + request};
+        if (!extraVariable.empty()) {
+            options.environment.push_back(extraVariable);
+        }
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
         child = std::make_unique<BackgroundProcess>(
             std::vector<std::string>{self, "--gtest_filter=DisplayChild.Run"}, options);
@@ -255,6 +258,19 @@ TEST_F(DisplayWindow, SupportedFullScreenAsksNothingAndEscapeQuits) {
     EXPECT_FALSE(result.timedOut);
     EXPECT_NE(result.out.find("create 0 fullscreen 1\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("quit\n"), std::string::npos) << result.out;
+}
+
+TEST_F(DisplayWindow, WindowTheSystemRefusesEndsStartUpWithAMessage) {
+    // Without its GL library the window system cannot make a GL window; the player must not
+    // then run on with no window to take Escape.
+    start("640 480 32 0 0 0 0", "SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1");
+    const auto result = child->wait(20s);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_NE(result.out.find("create -2147467259 fullscreen 0\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.err.find("nuppeliko: cannot create the window: "), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out.find("quit"), std::string::npos) << result.out;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ TEST(WindowMessages, CloseDestroysAndTheQuitCodeArrives) {
     os::Window* window = os::createWindow("TESTCLASS", "title", 100, 100, 320, 200);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(os::createWindow("NOCLASS", "title", 0, 0, 1, 1), nullptr);
+    EXPECT_EQ(os::lastWindowError(), "no window class \"NOCLASS\"");
     EXPECT_FALSE(os::unregisterClass("TESTCLASS")) << "a window of the class still exists";
 
     os::postMessage(window, os::kMessageKeyDown, os::kKeyEscape, 0);

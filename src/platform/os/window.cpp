@@ -32,6 +32,7 @@ std::vector<std::unique_ptr<WindowClass>> classes;
 std::vector<std::unique_ptr<Window>> windows;
 std::deque<Message> queue;
 std::vector<EventPump> pumps;
+std::string windowError;
 
 WindowClass* findClass(std::string_view name) {
     for (auto& c : classes) {
@@ -146,6 +147,7 @@ Window* createWindow(std::string_view className, std::string_view title, int x, 
                      int height) {
     WindowClass* c = findClass(className);
     if (!c) {
+        windowError = "no window class \"" + std::string(className) + "\"";
         return nullptr;
     }
     auto w = std::make_unique<Window>();
@@ -160,6 +162,7 @@ Window* createWindow(std::string_view className, std::string_view title, int x, 
         w->sdl = SDL_CreateWindow(titleText.c_str(), x, y, std::max(width, 1),
                                   std::max(height, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         if (!w->sdl) {
+            windowError = SDL_GetError();
             return nullptr;
         }
         if (fullscreen.active) {
@@ -175,6 +178,10 @@ Window* createWindow(std::string_view className, std::string_view title, int x, 
     }
     windows.push_back(std::move(w));
     return windows.back().get();
+}
+
+const std::string& lastWindowError() {
+    return windowError;
 }
 
 Window* createMessageWindow(std::string_view className) {

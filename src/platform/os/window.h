@@ -7,6 +7,7 @@
 // destroys the window on it, and destroying a window delivers kMessageDestroy to its procedure.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace os {
@@ -51,6 +52,8 @@ bool unregisterClass(std::string_view name);
 // changeToFullscreenMode) the window covers the screen in that mode.
 Window* createWindow(std::string_view className, std::string_view title, int x, int y, int width,
                      int height);
+// Why the last createWindow returned null.
+const std::string& lastWindowError();
 // A window that only takes messages: no surface on screen, for a service that draws its own
 // (the dialog toolkit). Null when the class is unknown.
 Window* createMessageWindow(std::string_view className);
