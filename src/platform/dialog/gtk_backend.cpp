@@ -6,6 +6,7 @@
 #include "platform/dialog/gtk_message_box.h"
 
 #include "platform/dialog/dialog_state.h"
+#include "platform/dialog/gtk_events.h"
 
 namespace dialog {
 
@@ -36,9 +37,7 @@ std::string utf8(const std::string& text) {
 }
 
 void drainEvents() {
-    while (gtk_events_pending()) {
-        gtk_main_iteration_do(FALSE);
-    }
+    detail::runPendingEvents();
     gdk_display_flush(gdk_display_get_default());
 }
 
@@ -223,11 +222,7 @@ class GtkBackend : public detail::Backend {
 
     void setFocus(Control& control) override { gtk_widget_grab_focus(GTK_WIDGET(control.widget)); }
 
-    void pump() override {
-        while (gtk_events_pending()) {
-            gtk_main_iteration_do(FALSE);
-        }
-    }
+    void pump() override { detail::runPendingEvents(); }
 
   private:
     static GtkWidget* makeWidget(const ControlTemplate& c, Control& control, ImageLookup images,

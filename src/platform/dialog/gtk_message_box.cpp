@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/dialog/gtk_events.h"
 #include "platform/dialog/gtk_message_box.h"
 
 namespace dialog::detail {
@@ -34,9 +35,7 @@ bool showToolkitMessageBox(std::string_view text, std::string_view caption, os::
     gtk_dialog_set_default_response(GTK_DIALOG(box), yesNo ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
     const gint response = gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);
-    while (gtk_events_pending()) {
-        gtk_main_iteration_do(FALSE);
-    }
+    runPendingEvents();
     // Closing a Yes/No box without a choice answers No.
     answer = !yesNo                         ? os::Answer::Ok
              : response == GTK_RESPONSE_YES ? os::Answer::Yes
