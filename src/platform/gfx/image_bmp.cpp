@@ -11,13 +11,6 @@ namespace gfx::image_detail {
 
 namespace {
 
-uint32_t le16(const uint8_t* p) {
-    return p[0] | p[1] << 8;
-}
-uint32_t le32(const uint8_t* p) {
-    return le16(p) | le16(p + 2) << 16;
-}
-
 struct BmpHeader {
     uint64_t width = 0;
     uint64_t height = 0;

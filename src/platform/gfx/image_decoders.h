@@ -10,6 +10,14 @@
 
 namespace gfx::image_detail {
 
+// Little-endian fields of the file headers.
+inline uint32_t le16(const uint8_t* p) {
+    return p[0] | p[1] << 8;
+}
+inline uint32_t le32(const uint8_t* p) {
+    return le16(p) | le16(p + 2) << 16;
+}
+
 // Checks the size against the limits, then fills `image.info` and sizes `image.texels`.
 // False (with a reason) for an empty or oversized picture.
 bool startImage(uint64_t width, uint64_t height, Format format, DecodedImage& image,

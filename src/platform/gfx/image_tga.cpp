@@ -13,10 +13,6 @@ namespace gfx::image_detail {
 
 namespace {
 
-uint32_t le16(const uint8_t* p) {
-    return p[0] | p[1] << 8;
-}
-
 struct TgaHeader {
     uint64_t width = 0;
     uint64_t height = 0;
