@@ -62,7 +62,13 @@ TEST_F(Playback, DummyDeviceConsumesTheMusicWhileFramesAreDrawn) {
 
 TEST_F(Playback, DiskDeviceWritesTheMusicFromTheStartSecond) {
     const std::string raw = tempPath("device.raw");
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    // Set for this case only, however it ends.
+    struct DiskFileVariable {
+        explicit DiskFileVariable(const std::string& path) {
+            setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+        }
+        ~DiskFileVariable() { unsetenv("SDL_DISKAUDIOFILE"); }
+    } variable(raw);
     useDriver("disk");
     const std::string path = tempPath("disk.wav");
     writePattern(path, 44100, 2, 31);
@@ -89,8 +95,11 @@ TEST_F(Playback, DiskDeviceWritesTheMusicFromTheStartSecond) {
            quantized(pattern(30.0 + silentInFile / 44100.0, 1)) == 0) {
         ++silentInFile;
     }
-    first = first / 2 * 2 - 2 * silentInFile;
-    ASSERT_GE(samples.size() - first, 2u * 4096) << "the device wrote too little";
+    ASSERT_LT(first, samples.size()) << "the device wrote only silence";
+    first = first / 2 * 2;
+    ASSERT_GE(first, 2 * silentInFile) << "sound came before the start second's first sound";
+    first -= 2 * silentInFile;
+    ASSERT_LE(first + 2 * 4096, samples.size()) << "the device wrote too little";
     for (int n = 0; n < 4096; ++n) {
         const double t = 30.0 + n / 44100.0;
         ASSERT_EQ(samples[first + 2 * n], quantized(pattern(t, 0))) << "frame " << n;
