@@ -6,6 +6,4 @@ struct SDL_Window;
 namespace os {
 struct Window;
 SDL_Window* sdlWindow(Window* window);
-// The window's client size in pixels (its outer size on a headless platform).
-void windowClientSize(Window* window, int& width, int& height);
 }  // namespace os

@@ -285,17 +285,4 @@ void removeEventPump(EventPump pump) { std::erase(pumps, pump); }
 
 SDL_Window* sdlWindow(Window* window) { return alive(window) ? window->sdl : nullptr; }
 
-void windowClientSize(Window* window, int& width, int& height) {
-    width = height = 0;
-    if (!alive(window)) {
-        return;
-    }
-    if (window->sdl) {
-        SDL_GL_GetDrawableSize(window->sdl, &width, &height);
-    } else {
-        width = window->width;
-        height = window->height;
-    }
-}
-
 }  // namespace os
