@@ -38,8 +38,6 @@ public:
 
 private:
     int child = -1;
-    int outFd = -1;
-    int errFd = -1;
     std::string outPath, errPath;
     bool finished = false;
     int status = 0;
