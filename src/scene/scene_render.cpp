@@ -39,11 +39,19 @@ void Scene::prepare(gfx::Device& device) {
     void* front = nullptr;
     void* back = nullptr;
     void* indices = nullptr;
-    if (!vertexBuffer || !backVertexBuffer || !indexBuffer ||
-        !vertexBuffer->lock(0, vertexBytes, &front) ||
-        !backVertexBuffer->lock(0, vertexBytes, &back) ||
-        !indexBuffer->lock(0, indexBytes, &indices)) {
-        return;  // an empty scene: nothing will be drawn
+    const bool locked =
+        vertexBuffer && backVertexBuffer && indexBuffer &&
+        vertexBuffer->lock(0, vertexBytes, &front) &&
+        (backVertexBuffer->lock(0, vertexBytes, &back) || (vertexBuffer->unlock(), false)) &&
+        (indexBuffer->lock(0, indexBytes, &indices) ||
+         (vertexBuffer->unlock(), backVertexBuffer->unlock(), false));
+    if (!locked) {
+        // An empty scene (no vertices or no faces): nothing will be drawn, and no buffer is left
+        // half made.
+        vertexBuffer.reset();
+        backVertexBuffer.reset();
+        indexBuffer.reset();
+        return;
     }
     auto* frontVertices = static_cast<Vertex*>(front);
     auto* backVertices = static_cast<Vertex*>(back);
@@ -206,7 +214,7 @@ void Scene::setCamera(gfx::Device& device) {
 }
 
 void Scene::drawBatch(gfx::Device& device, const DrawBatch& batch, bool twoSided) {
-    if (batch.faceCount == 0 || !vertexBuffer || !indexBuffer) {
+    if (batch.faceCount == 0 || !vertexBuffer || !backVertexBuffer || !indexBuffer) {
         return;
     }
     device.setTransform(gfx::TransformState::World, batch.mesh->transform);
