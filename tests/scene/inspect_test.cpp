@@ -105,8 +105,14 @@ TEST(Inspect, UsageErrorsAndLoadFailures) {
     const auto help = inspect({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(contains(help.out, "\"renderMaterials\"")) << "the format is documented";
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {}, {"--frames"}, {"--frames", "1,x", "a.3ds"}, {"--what", "a.3ds"}, {"a", "b"}}) {
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{},
+                                               {"--frames"},
+                                               {"--frames", "1,x", "a.3ds"},
+                                               {"--frames", "0,nan", "a.3ds"},
+                                               {"--frames", "inf", "a.3ds"},
+                                               {"--what", "a.3ds"},
+                                               {"a", "b"}}) {
         const auto result = inspect(arguments);
         EXPECT_EQ(result.exitCode, 2) << (arguments.empty() ? "" : arguments[0]);
         EXPECT_TRUE(contains(result.err, "Usage:"));

@@ -1,5 +1,6 @@
 #include "inspect.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,7 +35,8 @@ bool parseFrames(const char* text, std::vector<float>& frames) {
     while (*at) {
         char* end = nullptr;
         const float frame = std::strtof(at, &end);
-        if (end == at || (*end != ',' && *end != '\0')) {
+        // A frame that is no finite number would evaluate to nothing worth printing.
+        if (end == at || (*end != ',' && *end != '\0') || !std::isfinite(frame)) {
             return false;
         }
         frames.push_back(frame);

@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     std::string json;
     const int status = inspectScene(options, json);
     std::fputs(json.c_str(), stdout);
+    // The cache lets go of the device before it goes.
+    resourceCache.device = nullptr;
+    device.reset();
     os::stop();
     return status;
 }
