@@ -235,12 +235,6 @@ void SceneContent::readString(std::string& destination) {
     reader->skip(static_cast<std::int64_t>(end) + 1);
 }
 
-float SceneContent::readFloat() {
-    float value = 0.0f;
-    readValue(value);
-    return value;
-}
-
 Vector3 SceneContent::readVector() {
     float xyz[3] = {0.0f, 0.0f, 0.0f};
     reader->read(xyz, 4, 3);

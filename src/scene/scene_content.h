@@ -96,7 +96,6 @@ class SceneContent {
     bool readValue(T& value) {
         return reader->readValue(value);
     }
-    float readFloat();
     // Walks what remains of a chunk whose fixed data started at `start`.
     void walkRest(std::int64_t start, std::int64_t content);
 
