@@ -108,8 +108,12 @@ TEST(EditorChunks, IndicesOutOfRangeAreSkipped) {
     EXPECT_EQ(mesh.vertices.size(), 3u) << "extra mapping coordinates add no vertices";
     ASSERT_EQ(mesh.groups.size(), 1u);
     ASSERT_EQ(mesh.groups[0]->faces.size(), 1u) << "only the face whose corners all exist";
+    // The one valid face lies in the file's z = 0 plane: its corners' normals are unit vectors
+    // along the engine's y axis (the file's z), whatever the skipped indices did.
     for (const Vertex& vertex : mesh.vertices) {
-        EXPECT_LE(vertex.normal.z * vertex.normal.z, 1.0f);
+        EXPECT_NEAR(std::abs(vertex.normal.y), 1.0f, 1e-5f);
+        EXPECT_NEAR(vertex.normal.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(vertex.normal.z, 0.0f, 1e-5f);
     }
 }
 

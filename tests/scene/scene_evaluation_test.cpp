@@ -86,9 +86,11 @@ TEST(SceneEvaluation, RotationKeysTurnTheNode) {
                   sceneFile({fanMesh("Turned", 8, {}), fanMesh("Arm", 8, {})}, {turned, child})));
     scene.setTime(0.0f);
     const Vector3 arm = scene.content.meshes[1]->position;
-    EXPECT_NEAR(arm.x * arm.x + arm.z * arm.z, 1.0f, 1e-4f) << "turned about y, length kept";
+    // The key's quaternion with x and y exchanged, as a row-vector matrix: a rotation about y by
+    // +90 degrees, which takes (1, 0, 0) to (0, 0, -1).
+    EXPECT_NEAR(arm.x, 0.0f, 1e-4f);
     EXPECT_NEAR(arm.y, 0.0f, 1e-5f);
-    EXPECT_NEAR(std::abs(arm.z), 1.0f, 1e-4f);
+    EXPECT_NEAR(arm.z, -1.0f, 1e-4f);
 }
 
 TEST(SceneEvaluation, CamerasWithoutTracksKeepTheirLens) {
