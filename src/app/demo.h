@@ -15,7 +15,7 @@ class Scene;
 class MusicPlayer;
 
 class Demo {
-public:
+  public:
     Demo();
     ~Demo();  // scenes, layers, music, display, in that order
     Demo(const Demo&) = delete;
@@ -52,6 +52,6 @@ public:
     int startTime = 0;
     int endTime = 9999999;
 
-private:
+  private:
     void sortLayers();
 };

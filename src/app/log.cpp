@@ -23,6 +23,8 @@ void format(const char* fmt, ...) {
     va_end(args);
 }
 
-std::string_view last() { return lastText; }
+std::string_view last() {
+    return lastText;
+}
 
 }  // namespace Log

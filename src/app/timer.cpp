@@ -4,6 +4,10 @@
 
 Timer timer;
 
-void Timer::start() { origin = static_cast<float>(os::milliseconds() * 0.001); }
+void Timer::start() {
+    origin = static_cast<float>(os::milliseconds() * 0.001);
+}
 
-double Timer::now() const { return os::milliseconds() * 0.001 - origin; }
+double Timer::now() const {
+    return os::milliseconds() * 0.001 - origin;
+}

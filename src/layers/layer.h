@@ -7,7 +7,7 @@
 class Display;
 
 class Layer {
-public:
+  public:
     virtual ~Layer() = default;
 
     // Draws the layer for the current time; called only while it is visible.

@@ -10,7 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class CaseInsensitivePaths : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("nuppeliko-files-" + std::to_string(::getpid()));
         fs::create_directories(root / "tavara" / "maps");

@@ -41,10 +41,10 @@ TEST(WindowMessages, CloseDestroysAndTheQuitCodeArrives) {
             break;
         }
     }
-    EXPECT_EQ(taken, (std::vector<unsigned>{os::kMessageKeyDown, os::kMessageClose,
-                                            os::kMessageQuit}));
-    EXPECT_EQ(received, (std::vector<unsigned>{os::kMessageKeyDown, os::kMessageClose,
-                                               os::kMessageDestroy}));
+    EXPECT_EQ(taken,
+              (std::vector<unsigned>{os::kMessageKeyDown, os::kMessageClose, os::kMessageQuit}));
+    EXPECT_EQ(received,
+              (std::vector<unsigned>{os::kMessageKeyDown, os::kMessageClose, os::kMessageDestroy}));
     EXPECT_FALSE(os::peekMessage(message));
     EXPECT_TRUE(os::unregisterClass("TESTCLASS"));
 }

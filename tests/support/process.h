@@ -9,15 +9,15 @@
 namespace testing_support {
 
 struct ProcessResult {
-    int exitCode = -1;       // -1 when it did not exit normally
+    int exitCode = -1;  // -1 when it did not exit normally
     bool timedOut = false;
     std::string out;
     std::string err;
 };
 
 struct ProcessOptions {
-    std::string workingDirectory;           // empty: the test's own
-    std::vector<std::string> environment;   // NAME=VALUE, added to the test's environment
+    std::string workingDirectory;          // empty: the test's own
+    std::vector<std::string> environment;  // NAME=VALUE, added to the test's environment
     std::chrono::milliseconds timeout{60000};
 };
 
@@ -25,7 +25,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
 
 // A program running in the background; killed when this is destroyed.
 class BackgroundProcess {
-public:
+  public:
     BackgroundProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
     ~BackgroundProcess();
     BackgroundProcess(const BackgroundProcess&) = delete;
@@ -36,7 +36,7 @@ public:
     ProcessResult wait(std::chrono::milliseconds timeout);
     int pid() const { return child; }
 
-private:
+  private:
     int child = -1;
     std::string outPath, errPath;
     bool finished = false;

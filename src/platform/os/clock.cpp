@@ -24,6 +24,8 @@ double milliseconds() {
     return std::chrono::duration<double, std::milli>(elapsed).count();
 }
 
-void setClock(double ms) { fixedClock = ms; }
+void setClock(double ms) {
+    fixedClock = ms;
+}
 
 }  // namespace os

@@ -23,7 +23,9 @@ bool depthMatches(int wanted, Uint32 format) {
 }  // namespace
 
 namespace detail {
-const FullscreenRequest& fullscreenRequest() { return request; }
+const FullscreenRequest& fullscreenRequest() {
+    return request;
+}
 }  // namespace detail
 
 DisplayMode currentDisplayMode() {
@@ -78,7 +80,9 @@ bool changeToFullscreenMode(int width, int height, int bitsPerPixel) {
     return true;
 }
 
-void restoreDisplayMode() { request = detail::FullscreenRequest{}; }
+void restoreDisplayMode() {
+    request = detail::FullscreenRequest{};
+}
 
 void showCursor(bool show) {
     if (detail::state().videoOpen) {

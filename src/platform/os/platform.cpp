@@ -77,6 +77,8 @@ void stop() {
     }
 }
 
-const Config& config() { return detail::state().config; }
+const Config& config() {
+    return detail::state().config;
+}
 
 }  // namespace os

@@ -68,17 +68,28 @@ unsigned virtualKey(SDL_Keycode key) {
         return kKeyF1 + static_cast<unsigned>(key - SDLK_F1);
     }
     switch (key) {
-        case SDLK_ESCAPE: return kKeyEscape;
-        case SDLK_RETURN: return kKeyReturn;
-        case SDLK_KP_ENTER: return kKeyReturn;
-        case SDLK_SPACE: return kKeySpace;
-        case SDLK_TAB: return kKeyTab;
-        case SDLK_BACKSPACE: return kKeyBackspace;
-        case SDLK_LEFT: return kKeyLeft;
-        case SDLK_UP: return kKeyUp;
-        case SDLK_RIGHT: return kKeyRight;
-        case SDLK_DOWN: return kKeyDown;
-        default: return 0;
+        case SDLK_ESCAPE:
+            return kKeyEscape;
+        case SDLK_RETURN:
+            return kKeyReturn;
+        case SDLK_KP_ENTER:
+            return kKeyReturn;
+        case SDLK_SPACE:
+            return kKeySpace;
+        case SDLK_TAB:
+            return kKeyTab;
+        case SDLK_BACKSPACE:
+            return kKeyBackspace;
+        case SDLK_LEFT:
+            return kKeyLeft;
+        case SDLK_UP:
+            return kKeyUp;
+        case SDLK_RIGHT:
+            return kKeyRight;
+        case SDLK_DOWN:
+            return kKeyDown;
+        default:
+            return 0;
     }
 }
 
@@ -159,8 +170,8 @@ Window* createWindow(std::string_view className, std::string_view title, int x, 
     const auto& fullscreen = detail::fullscreenRequest();
     if (detail::state().videoOpen) {
         const std::string titleText(title);
-        w->sdl = SDL_CreateWindow(titleText.c_str(), x, y, std::max(width, 1),
-                                  std::max(height, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        w->sdl = SDL_CreateWindow(titleText.c_str(), x, y, std::max(width, 1), std::max(height, 1),
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         if (!w->sdl) {
             windowError = SDL_GetError();
             return nullptr;
@@ -279,10 +290,16 @@ std::intptr_t defaultWindowProc(Window* window, unsigned message, std::uintptr_t
     return 0;
 }
 
-void addEventPump(EventPump pump) { pumps.push_back(pump); }
+void addEventPump(EventPump pump) {
+    pumps.push_back(pump);
+}
 
-void removeEventPump(EventPump pump) { std::erase(pumps, pump); }
+void removeEventPump(EventPump pump) {
+    std::erase(pumps, pump);
+}
 
-SDL_Window* sdlWindow(Window* window) { return alive(window) ? window->sdl : nullptr; }
+SDL_Window* sdlWindow(Window* window) {
+    return alive(window) ? window->sdl : nullptr;
+}
 
 }  // namespace os
