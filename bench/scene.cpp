@@ -6,20 +6,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "platform/gfx/null_device.h"
 #include "platform/os/platform.h"
 #include "resources/resource_cache.h"
 #include "scene/scene.h"
+#include "support/allocations.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 bool startPlatform() {
     static bool started = false;
@@ -53,14 +49,14 @@ void sceneFrame(benchmark::State& state, const char* file) {
     }
     scene.prepare(device);
     float seconds = 0.0f;
-    const long before = allocations.load();
+    const long before = bench::allocationCount();
     for (auto _ : state) {
         scene.setFps(30.0f);
         scene.setTime(seconds);
         scene.render(device);
         seconds += 1.0f / 60.0f;
     }
-    state.counters["allocations"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(bench::allocationCount() - before);
     state.counters["nodes"] =
         static_cast<double>(scene.content.meshes.size() + scene.content.dummies.size());
     resourceCache.resources.clear();
@@ -73,20 +69,3 @@ BENCHMARK_CAPTURE(sceneFrame, ship, "gl-117/ship1.3ds");
 BENCHMARK_CAPTURE(sceneFrame, boat, "glscene/boat.3ds");
 
 }  // namespace
-
-// Every allocation of the program is counted, so that the frame loop above can show none. The
-// replacements pair malloc with free themselves; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

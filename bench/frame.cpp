@@ -1,0 +1,59 @@
+// A whole frame of the bundled production (image layers and the scene layer, through Demo::frame)
+// on the null device: the engine's own cost per frame. The "allocations" counter must stay 0.
+//
+//   cmake -B build -DNUPPELIKO_BENCH=ON && cmake --build build && build/bench/bench_frame
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "app/demo.h"
+#include "app/startup.h"
+#include "platform/gfx/backend.h"
+#include "platform/os/clock.h"
+#include "platform/os/platform.h"
+#include "platform/os/window.h"
+#include "support/allocations.h"
+
+namespace {
+
+void productionFrame(benchmark::State& state, double from) {
+    os::Config config;
+    config.headless = true;
+    std::string error;
+    if (!os::start(config, error) || chdir(NUPPELIKO_SOURCE_DIR "/production") != 0) {
+        state.SkipWithError("no platform or no production");
+        return;
+    }
+    gfx::selectBackend(gfx::Backend::Null);
+    {
+        Demo demo;
+        demo.noSound = true;
+        os::setClock(0.0);
+        if (!startProduction(demo)) {
+            state.SkipWithError("the production did not start");
+            return;
+        }
+        double t = from;
+        os::Message message;
+        const long before = bench::allocationCount();
+        for (auto _ : state) {
+            os::setClock(t * 1000.0);
+            demo.frame();
+            t += 1.0 / 60.0;
+            if (t > demo.endTime - 1) {
+                t = from;
+            }
+        }
+        state.counters["allocations"] = static_cast<double>(bench::allocationCount() - before);
+        while (os::peekMessage(message)) {
+        }
+    }
+    os::stop();
+}
+
+BENCHMARK_CAPTURE(productionFrame, title_and_flares, 4.0);
+BENCHMARK_CAPTURE(productionFrame, scene_and_flares, 14.0);
+
+}  // namespace
