@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/audio/file_region.h"
 
@@ -22,6 +23,19 @@ class Decoder {
     // Up to `count` frames, interleaved floats in [-1, 1]; fewer only at the end (0 there).
     virtual int read(float* out, int count) = 0;
 };
+
+// A new D takes the region when its open() recognises the file; otherwise the region is rewound
+// and left to the next backend.
+template <typename D>
+std::unique_ptr<Decoder> openAs(std::unique_ptr<FileRegion>& region) {
+    auto decoder = std::make_unique<D>();
+    if (!decoder->open(*region)) {
+        region->seek(0);
+        return nullptr;
+    }
+    decoder->region = std::move(region);
+    return decoder;
+}
 
 // Each takes the region when it recognises the file, and leaves it untouched otherwise.
 std::unique_ptr<Decoder> openVorbis(std::unique_ptr<FileRegion>& region);

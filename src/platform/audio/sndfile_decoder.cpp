@@ -106,13 +106,7 @@ class SndfileDecoder : public Decoder {
 }  // namespace
 
 std::unique_ptr<Decoder> openSndfile(std::unique_ptr<FileRegion>& region) {
-    auto decoder = std::make_unique<SndfileDecoder>();
-    if (!decoder->open(*region)) {
-        region->seek(0);
-        return nullptr;
-    }
-    decoder->region = std::move(region);
-    return decoder;
+    return openAs<SndfileDecoder>(region);
 }
 
 }  // namespace audio::detail

@@ -92,13 +92,7 @@ class VorbisDecoder : public Decoder {
 }  // namespace
 
 std::unique_ptr<Decoder> openVorbis(std::unique_ptr<FileRegion>& region) {
-    auto decoder = std::make_unique<VorbisDecoder>();
-    if (!decoder->open(*region)) {
-        region->seek(0);
-        return nullptr;
-    }
-    decoder->region = std::move(region);
-    return decoder;
+    return openAs<VorbisDecoder>(region);
 }
 
 }  // namespace audio::detail
