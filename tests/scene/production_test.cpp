@@ -19,10 +19,6 @@ using make3ds::Key;
 using make3ds::NodeDesc;
 using namespace scene_test;
 
-struct Rgb {
-    int r, g, b;
-};
-
 class Production : public testing::Test {
   protected:
     void SetUp() override {

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +80,30 @@ inline make3ds::Chunk fanMesh(const std::string& name, int vertices,
         desc.groups.push_back({material, list});
     }
     return make3ds::meshObject(desc);
+}
+
+// A pixel of a read-back frame.
+struct Rgb {
+    int r, g, b;
+};
+
+inline Rgb rgbOf(std::uint32_t argb) {
+    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+            static_cast<int>(argb & 0xFF)};
+}
+
+// Keyframer nodes of a camera "Camera01" at the file's (0, -50, 0) looking at the origin, and of
+// the named light beside it.
+inline std::vector<make3ds::NodeDesc> viewOfTheOrigin(const std::string& lightName) {
+    using make3ds::Key;
+    using make3ds::NodeDesc;
+    NodeDesc camera{.tag = 0xB003, .id = 100, .name = "Camera01"};
+    camera.tracks = {make3ds::track(0xB020, {Key{.values = {0, -50, 0}}})};
+    NodeDesc target{.tag = 0xB004, .id = 101, .name = "Camera01"};
+    target.tracks = {make3ds::track(0xB020, {Key{.values = {0, 0, 0}}})};
+    NodeDesc light{.tag = 0xB005, .id = 102, .name = lightName};
+    light.tracks = {make3ds::track(0xB020, {Key{.values = {0, -50, 0}}})};
+    return {camera, target, light};
 }
 
 }  // namespace scene_test

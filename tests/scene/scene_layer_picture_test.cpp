@@ -18,10 +18,6 @@ using make3ds::Key;
 using make3ds::NodeDesc;
 using namespace scene_test;
 
-struct Rgb {
-    int r, g, b;
-};
-
 NodeDesc positioned(std::uint16_t tag, std::int16_t id, const std::string& name, make3ds::Xyz at) {
     NodeDesc desc{.tag = tag, .id = id, .name = name};
     desc.tracks = {make3ds::track(0xB020, {Key{.values = {at[0], at[1], at[2]}}})};

@@ -13,15 +13,6 @@ using make3ds::Key;
 using make3ds::NodeDesc;
 using namespace scene_test;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb rgbOf(std::uint32_t argb) {
-    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
-            static_cast<int>(argb & 0xFF)};
-}
-
 class ScenePicture : public testing::Test {
   protected:
     void SetUp() override {
@@ -52,18 +43,8 @@ class ScenePicture : public testing::Test {
     int width = 0, height = 0;
 };
 
-// A camera at the file's (0, -50, 0) looking at the origin, and a light beside it. The light's
-// inner range is chosen so that its attenuation is about 1 at the objects.
-std::vector<NodeDesc> cameraAndLight() {
-    NodeDesc camera{.tag = 0xB003, .id = 100, .name = "Camera01"};
-    camera.tracks = {make3ds::track(0xB020, {Key{.values = {0, -50, 0}}})};
-    NodeDesc target{.tag = 0xB004, .id = 101, .name = "Camera01"};
-    target.tracks = {make3ds::track(0xB020, {Key{.values = {0, 0, 0}}})};
-    NodeDesc light{.tag = 0xB005, .id = 102, .name = "Light01"};
-    light.tracks = {make3ds::track(0xB020, {Key{.values = {0, -50, 0}}})};
-    return {camera, target, light};
-}
-
+// The camera and the light that viewOfTheOrigin's nodes move. The light's inner range is chosen so
+// that its attenuation is about 1 at the objects.
 std::vector<make3ds::Chunk> cameraAndLightObjects() {
     return {make3ds::cameraObject({.name = "Camera01"}),
             make3ds::lightObject(
@@ -78,7 +59,7 @@ TEST_F(ScenePicture, ALitCubeSeenThroughItsCamera) {
     }
     editor.push_back(make3ds::meshObject(make3ds::box("Cube", 10, "Orange")));
     Scene scene;
-    ASSERT_TRUE(loadScene(scene, "cube.3ds", sceneFile(editor, cameraAndLight())));
+    ASSERT_TRUE(loadScene(scene, "cube.3ds", sceneFile(editor, viewOfTheOrigin("Light01"))));
     draw(scene, "Camera01");
     const Rgb center = at(width / 2, height / 2);
     EXPECT_GT(center.r, 100) << center.r << " " << center.g << " " << center.b;
@@ -111,7 +92,7 @@ TEST_F(ScenePicture, TwoSidedPlanesAreSeenFromBehind) {
     editor.push_back(square("Left", -10, "Both"));
     editor.push_back(square("Right", 10, "Front"));
     Scene scene;
-    ASSERT_TRUE(loadScene(scene, "planes.3ds", sceneFile(editor, cameraAndLight())));
+    ASSERT_TRUE(loadScene(scene, "planes.3ds", sceneFile(editor, viewOfTheOrigin("Light01"))));
     draw(scene, "Camera01");
     const Rgb left = at(width / 2 - width / 5, height / 2);
     const Rgb right = at(width / 2 + width / 5, height / 2);

@@ -23,16 +23,6 @@ void writeChecker(const std::string& name) {
     ASSERT_TRUE(gfx::writePng((dataFolder().root / name).string(), 2, 2, texels));
 }
 
-std::vector<NodeDesc> viewOfTheOrigin() {
-    NodeDesc camera{.tag = 0xB003, .id = 100, .name = "Camera01"};
-    camera.tracks = {make3ds::track(0xB020, {Key{.values = {0, -50, 0}}})};
-    NodeDesc target{.tag = 0xB004, .id = 101, .name = "Camera01"};
-    target.tracks = {make3ds::track(0xB020, {Key{.values = {0, 0, 0}}})};
-    NodeDesc light{.tag = 0xB005, .id = 102, .name = "Lamp"};
-    light.tracks = {make3ds::track(0xB020, {Key{.values = {0, -50, 0}}})};
-    return {camera, target, light};
-}
-
 class SceneTextures : public testing::Test {
   protected:
     void SetUp() override {
@@ -180,7 +170,7 @@ TEST_F(SceneTextures, ATexturedCubeOnTheGlDevice) {
                    make3ds::cameraObject({.name = "Camera01"}),
                    make3ds::lightObject(
                        {.name = "Lamp", .color = make3ds::Rgb{1, 1, 1}, .innerRange = 1000})},
-                  viewOfTheOrigin())));
+                  viewOfTheOrigin("Lamp"))));
     ASSERT_TRUE(scene.findCamera("Camera01"));
     scene.prepare(*device);
     device->beginScene();
