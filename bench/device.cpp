@@ -10,22 +10,11 @@
 
 #include "platform/gfx/backend.h"
 #include "platform/gfx/null_device.h"
-#include "platform/os/platform.h"
+#include "support/platform.h"
 
 namespace {
 
 using namespace gfx;
-
-bool startPlatform() {
-    static bool started = false;
-    if (!started) {
-        os::Config config;
-        config.headless = true;
-        std::string error;
-        started = os::start(config, error);
-    }
-    return started;
-}
 
 // One image quad as the image layer draws it: fill the shared buffer, set its states, draw.
 void drawQuad(Device& device, VertexBuffer& buffer, Texture& texture, float x) {
@@ -94,7 +83,7 @@ void NullDeviceImageQuads(benchmark::State& state) {
 BENCHMARK(NullDeviceImageQuads)->Arg(1)->Arg(32);
 
 void GlDeviceImageQuads(benchmark::State& state) {
-    if (!startPlatform()) {
+    if (!bench::startHeadlessPlatform()) {
         state.SkipWithError("cannot start the platform");
         return;
     }

@@ -12,17 +12,14 @@
 #include "app/startup.h"
 #include "platform/gfx/backend.h"
 #include "platform/os/clock.h"
-#include "platform/os/platform.h"
 #include "platform/os/window.h"
 #include "support/allocations.h"
+#include "support/platform.h"
 
 namespace {
 
 void productionFrame(benchmark::State& state, double from) {
-    os::Config config;
-    config.headless = true;
-    std::string error;
-    if (!os::start(config, error) || chdir(NUPPELIKO_SOURCE_DIR "/production") != 0) {
+    if (!bench::startHeadlessPlatform() || chdir(NUPPELIKO_SOURCE_DIR "/production") != 0) {
         state.SkipWithError("no platform or no production");
         return;
     }
@@ -50,7 +47,6 @@ void productionFrame(benchmark::State& state, double from) {
         while (os::peekMessage(message)) {
         }
     }
-    os::stop();
 }
 
 BENCHMARK_CAPTURE(productionFrame, title_and_flares, 4.0);

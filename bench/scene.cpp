@@ -10,27 +10,16 @@
 #include <string>
 
 #include "platform/gfx/null_device.h"
-#include "platform/os/platform.h"
 #include "resources/resource_cache.h"
 #include "scene/scene.h"
 #include "support/allocations.h"
+#include "support/platform.h"
 
 namespace {
 
-bool startPlatform() {
-    static bool started = false;
-    if (!started) {
-        os::Config config;
-        config.headless = true;
-        std::string error;
-        started = os::start(config, error);
-    }
-    return started;
-}
-
 void sceneFrame(benchmark::State& state, const char* file) {
     const std::filesystem::path path = std::filesystem::path(NUPPELIKO_CORPUS) / "3ds" / file;
-    if (!startPlatform() || !std::filesystem::exists(path)) {
+    if (!bench::startHeadlessPlatform() || !std::filesystem::exists(path)) {
         state.SkipWithError("no corpus beside the clone");
         return;
     }
