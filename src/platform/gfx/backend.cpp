@@ -26,9 +26,6 @@ Format formatOf(int bitsPerPixel) {
 void selectBackend(Backend b) {
     backend = b;
 }
-Backend selectedBackend() {
-    return backend;
-}
 const std::string& lastError() {
     return error;
 }

@@ -21,7 +21,6 @@ namespace gfx {
 enum class Backend { OpenGl, Null, Recording };
 
 void selectBackend(Backend backend);
-Backend selectedBackend();
 
 // The adapter's current mode (os::currentDisplayMode with its pixel format); false when the
 // platform has not been started.

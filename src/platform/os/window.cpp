@@ -294,10 +294,6 @@ void addEventPump(EventPump pump) {
     pumps.push_back(pump);
 }
 
-void removeEventPump(EventPump pump) {
-    std::erase(pumps, pump);
-}
-
 SDL_Window* sdlWindow(Window* window) {
     return alive(window) ? window->sdl : nullptr;
 }

@@ -80,6 +80,5 @@ std::intptr_t defaultWindowProc(Window* window, unsigned message, std::uintptr_t
 // delivers what is pending through postMessage and returns at once.
 using EventPump = void (*)();
 void addEventPump(EventPump pump);
-void removeEventPump(EventPump pump);
 
 }  // namespace os
