@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/music_player.h"
-#include "app/timer.h"
+#include "core/timer.h"
 #include "layers/image_layer.h"
 #include "layers/scene_layer.h"
 #include "platform/os/window.h"

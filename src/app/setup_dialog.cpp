@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/error_box.h"
+#include "core/error_box.h"
 #include "platform/dialog/dialog.h"
 #include "platform/os/window.h"
 #include "res/resources.h"

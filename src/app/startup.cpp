@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/demo.h"
-#include "app/log.h"
+#include "core/log.h"
 #include "script/script.h"
 
 bool startProduction(Demo& demo) {

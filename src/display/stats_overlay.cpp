@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/timer.h"
+#include "core/timer.h"
 #include "display/display.h"
 #include "platform/gfx/backend.h"
 #include "platform/os/clock.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "platform/os/files.h"
 
 bool ChunkReader::loadFile(std::string_view path) {

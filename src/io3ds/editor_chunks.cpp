@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "scene/scene_content.h"
 
 void SceneContent::readColorFloat() {

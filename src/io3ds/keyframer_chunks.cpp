@@ -1,7 +1,7 @@
 // Keyframer chunks (0xB000 and below): the segment, node chunks with their ids, headers, instance
 // names and pivots, and the five kinds of key track.
 
-#include "app/log.h"
+#include "core/log.h"
 #include "scene/scene_content.h"
 
 void SceneContent::readNodeTag(NodeKind kind, std::int64_t content) {

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/error_box.h"
-#include "app/log.h"
+#include "core/error_box.h"
+#include "core/log.h"
 #include "scene/scene_content.h"
 
 bool SceneContent::load(std::string_view path, float loadScale) {

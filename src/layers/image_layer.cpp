@@ -1,6 +1,6 @@
 #include "layers/image_layer.h"
 
-#include "app/timer.h"
+#include "core/timer.h"
 #include "display/display.h"
 
 namespace {

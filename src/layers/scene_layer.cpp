@@ -1,6 +1,6 @@
 #include "layers/scene_layer.h"
 
-#include "app/timer.h"
+#include "core/timer.h"
 #include "display/display.h"
 #include "resources/resource_cache.h"
 #include "scene/scene.h"

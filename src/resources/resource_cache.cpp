@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/error_box.h"
-#include "app/log.h"
+#include "core/error_box.h"
+#include "core/log.h"
 #include "platform/gfx/image_texture.h"
 
 ResourceCache resourceCache;

@@ -1,7 +1,7 @@
 // Loading a scene: the 3DS import, then one render material per material and the draw batches
 // that address the shared buffers.
 
-#include "app/log.h"
+#include "core/log.h"
 #include "scene/scene.h"
 #include "scene/scene_textures.h"
 

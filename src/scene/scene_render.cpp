@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cstring>
 
-#include "app/error_box.h"
+#include "core/error_box.h"
 #include "scene/scene.h"
 #include "scene/scene_textures.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/demo.h"
-#include "app/error_box.h"
 #include "app/music_player.h"
-#include "app/timer.h"
+#include "core/error_box.h"
+#include "core/timer.h"
 #include "display/display.h"
 #include "resources/resource_cache.h"
 #include "script/interpreter.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/error_box.h"
+#include "core/error_box.h"
 #include "platform/os/files.h"
 
 Script script;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/error_box.h"
+#include "core/error_box.h"
 #include "script/script.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/demo.h"
-#include "app/error_box.h"
+#include "core/error_box.h"
 #include "layers/image_layer.h"
 #include "layers/scene_layer.h"
 #include "script/interpreter.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/error_box.h"
-#include "app/log.h"
+#include "core/error_box.h"
+#include "core/log.h"
 #include "support/headless.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/demo.h"
-#include "app/timer.h"
+#include "core/timer.h"
 #include "layers/image_layer.h"
 #include "layers/layer.h"
 #include "platform/os/clock.h"

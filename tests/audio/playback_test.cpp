@@ -11,7 +11,7 @@
 
 #include "app/demo.h"
 #include "app/music_player.h"
-#include "app/timer.h"
+#include "core/timer.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/config.h"
 #include "sound_fixtures.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/timer.h"
+#include "core/timer.h"
 #include "display/display.h"
 #include "platform/gfx/backend.h"
 #include "platform/gfx/recording_device.h"

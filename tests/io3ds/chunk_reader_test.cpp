@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "make3ds/chunk_writer.h"
 
 namespace {

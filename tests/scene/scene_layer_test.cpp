@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/timer.h"
+#include "core/timer.h"
 #include "display/display.h"
 #include "layers/scene_layer.h"
 #include "platform/gfx/backend.h"

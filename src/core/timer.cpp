@@ -1,4 +1,4 @@
-#include "app/timer.h"
+#include "core/timer.h"
 
 #include "platform/os/clock.h"
 
