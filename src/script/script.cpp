@@ -1,7 +1,10 @@
 #include "script/script.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 
 #include "core/error_box.h"
 #include "platform/os/files.h"
@@ -18,14 +21,25 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+std::string tooLarge() {
+    return "larger than the " + std::to_string(Script::kMaxFileBytes >> 20) +
+           " MB a script may have";
+}
+
+// The message box keeps its one text; why the file could not be read goes beside it.
+bool refuse(const std::string& fileName, const std::string& reason) {
+    showError("File not found: %s", fileName.c_str());
+    std::fprintf(stderr, "nuppeliko: %s: %s\n", fileName.c_str(), reason.c_str());
+    return false;
+}
+
 }  // namespace
 
 bool Script::read(const std::string& fileName) {
     lines.clear();
     file = os::openFile(fileName, "rb");
     if (!file) {
-        showError("File not found: %s", fileName.c_str());
-        return false;
+        return refuse(fileName, os::lastFileError());
     }
     // The file was written for a text-mode reader: CR LF is a line end, 0x1A ends the text. A CR
     // is held back until the next byte shows whether it belongs to a CR LF.
@@ -33,11 +47,20 @@ bool Script::read(const std::string& fileName) {
     long long lineFeeds = 0;
     bool heldReturn = false;
     bool ended = false;
+    long long total = 0;
     char buffer[65536];
     while (!ended) {
         const std::size_t count = std::fread(buffer, 1, sizeof buffer, file);
         if (count == 0) {
             break;
+        }
+        // Refused once it is known to be too large, before the rest is read.
+        total += static_cast<long long>(count);
+        if (total > kMaxFileBytes) {
+            std::fclose(file);
+            file = nullptr;
+            lines.clear();
+            return refuse(fileName, tooLarge());
         }
         for (std::size_t i = 0; i < count; ++i) {
             const char c = buffer[i];
@@ -65,12 +88,12 @@ bool Script::read(const std::string& fileName) {
         }
     }
     const bool failed = std::ferror(file) != 0;
+    const int readError = errno;
     std::fclose(file);
     file = nullptr;
     if (failed) {
         lines.clear();
-        showError("File not found: %s", fileName.c_str());
-        return false;
+        return refuse(fileName, std::strerror(readError));
     }
     if (heldReturn) {
         current.text += kCarriageReturn;

@@ -52,7 +52,8 @@ class Script {
     enum class Section { Global, Track };
 
     // Reads and tokenises the whole file (through os::openFile), replacing any earlier lines.
-    // False, after "File not found: ...", only when it cannot be opened.
+    // False, after "File not found: ..." and a line on standard error that says why, when it
+    // cannot be opened or read, is not a regular file or is larger than kMaxFileBytes.
     bool read(const std::string& fileName);
     // Splits a line's text into its tokens; a line starting with "#" gets none.
     static void tokenize(ScriptLine& line);
@@ -69,6 +70,9 @@ class Script {
 
     // The interpreter: walks the lines, builds the layers and finishes start-up.
     bool run(Demo& demo);
+
+    // No script comes near this; a larger file is refused before it is read.
+    static constexpr long long kMaxFileBytes = 16ll << 20;
 
     Section section = Section::Global;
     std::FILE* file = nullptr;  // open only while read runs

@@ -54,4 +54,16 @@ TEST_F(CaseInsensitivePaths, OpenAndReadWholeFiles) {
     EXPECT_EQ(os::openFile("", "rb"), nullptr);
 }
 
+TEST_F(CaseInsensitivePaths, ReadingWholeIsBounded) {
+    std::string contents = "old";
+    EXPECT_FALSE(os::readFile(at("tavara/exact.png"), contents, 4));
+    EXPECT_EQ(os::lastFileError(), "larger than the 4 bytes that are read whole");
+    EXPECT_EQ(contents, "");
+    ASSERT_TRUE(os::readFile(at("tavara/exact.png"), contents, 5));
+    EXPECT_EQ(contents, "other");
+    EXPECT_EQ(os::lastFileError(), "");
+    EXPECT_FALSE(os::readFile("/dev/zero", contents)) << "a device never ends";
+    EXPECT_EQ(os::lastFileError(), "not a regular file (a device)");
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,20 +80,49 @@ TEST(ScriptRead, LexicalRules) {
     }
 }
 
-TEST(ScriptRead, MissingFileIsReported) {
+TEST(ScriptRead, WhatCannotBeReadIsReportedWithItsReason) {
     testing_support::startHeadlessPlatform();
-    testing_support::MessageBoxCapture capture;
-    Script script;
-    script.lines.push_back({});
-    const std::string name = testing::TempDir() + "no/such/script.txt";
-    EXPECT_FALSE(script.read(name));
-    ASSERT_EQ(capture.boxes().size(), 1u);
-    EXPECT_EQ(capture.boxes()[0].caption, "Error!");
-    EXPECT_EQ(capture.boxes()[0].text, "File not found: " + name);
-    EXPECT_TRUE(script.lines.empty());
-    // A folder is no script either.
-    EXPECT_FALSE(script.read(testing::TempDir()));
-    EXPECT_EQ(capture.boxes().size(), 2u);
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::path(testing::TempDir()) / ("unreadable-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "folder.txt");
+    mkfifo((folder / "fifo.txt").c_str(), 0600);
+    fs::create_symlink("loop.txt", folder / "loop.txt");
+    std::ofstream(folder / "large.txt") << ".global\n";
+    fs::resize_file(folder / "large.txt", Script::kMaxFileBytes + 1);
+    std::ofstream(folder / "closed.txt") << ".global\n";
+    fs::permissions(folder / "closed.txt", fs::perms::none);
+    struct Case {
+        std::string path;
+        std::string reason;  // the line beside the box; the box says "File not found" for all
+    };
+    std::vector<Case> cases = {
+        {(folder / "no/such/script.txt").string(), "No such file or directory"},
+        {(folder / "folder.txt").string(), "Is a directory"},
+        {(folder / "fifo.txt").string(), "not a regular file (a FIFO)"},
+        {"/dev/zero", "not a regular file (a device)"},
+        {(folder / "loop.txt").string(), "Too many levels of symbolic links"},
+        {(folder / "large.txt").string(), "larger than the 16 MB a script may have"},
+    };
+    if (geteuid() != 0) {  // the superuser reads every file
+        cases.push_back({(folder / "closed.txt").string(), "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        testing_support::MessageBoxCapture capture;
+        Script script;
+        script.lines.push_back({});
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(script.read(c.path)) << c.path;
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(capture.boxes().size(), 1u) << c.path;
+        EXPECT_EQ(capture.boxes()[0].caption, "Error!");
+        EXPECT_EQ(capture.boxes()[0].text, "File not found: " + c.path);
+        EXPECT_NE(err.find("nuppeliko: " + c.path + ": " + c.reason + "\n"), std::string::npos)
+            << err;
+        EXPECT_TRUE(script.lines.empty()) << c.path;
+    }
+    fs::remove_all(folder);
 }
 
 TEST(ScriptRead, LetterCaseOfTheNameDoesNotMatter) {

@@ -1,7 +1,11 @@
 #pragma once
 // Opening files the way productions expect: they were made on a system whose file names ignore
 // letter case and take "\" as a separator. Every file the engine opens goes through here.
+//
+// Only regular files are opened: a FIFO would block the reader for ever and a device such as
+// /dev/zero never ends. When opening fails, lastFileError() says why, in words for the user.
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -12,10 +16,17 @@ namespace os {
 // without regard to case ("\" taken as "/"). Empty when nothing matches.
 std::string resolvePath(std::string_view path);
 
-// fopen on the resolved path; null when the file cannot be found or opened.
+// fopen on the resolved path; null when the file cannot be found or opened or is not a regular
+// file (a folder, a FIFO, a device).
 std::FILE* openFile(std::string_view path, const char* mode);
 
-// The whole file; false when it cannot be found or read.
-bool readFile(std::string_view path, std::string& contents);
+// The whole file, when it holds at most `limit` bytes; false when it cannot be opened or read
+// or is larger.
+bool readFile(std::string_view path, std::string& contents,
+              std::size_t limit = std::size_t{1} << 30);
+
+// Why the last openFile or readFile of this thread failed ("Permission denied", "a folder, not
+// a file", ...); empty after a success.
+const std::string& lastFileError();
 
 }  // namespace os
