@@ -91,15 +91,14 @@ float readFloat(const std::string& s) {
             magnitude += exponentNegative ? -exponent : exponent;
         }
     }
-    double value = 0.0;
+    // Rounded once, straight to the nearest float: through a double first, a decimal just above
+    // the largest float (its own printed form, 3.4028235e38) would become infinite.
+    float value = 0.0f;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        value = magnitude > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
     }
-    if (value > std::numeric_limits<float>::max()) {
-        value = std::numeric_limits<double>::infinity();
-    }
-    return static_cast<float>(negative ? -value : value);
+    return negative ? -value : value;
 }
 
 }  // namespace
