@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/truncate.h"
 #include "display/window_proc.h"
 #include "platform/gfx/backend.h"
 #include "platform/os/display_mode.h"
@@ -78,10 +79,10 @@ void Display::clearBlack() {
 void Display::setViewport(int left, int top, int w, int h) {
     const float sx = width > 0 ? static_cast<float>(backBuffer.width) / width : 1.0f;
     const float sy = height > 0 ? static_cast<float>(backBuffer.height) / height : 1.0f;
-    const int x = static_cast<int>(left * sx);
-    const int y = static_cast<int>(top * sy);
-    const int vw = static_cast<int>(w * sx);
-    const int vh = static_cast<int>(h * sy);
+    const int x = truncateToInt(left * sx);
+    const int y = truncateToInt(top * sy);
+    const int vw = truncateToInt(w * sx);
+    const int vh = truncateToInt(h * sy);
     viewportTop = y;
     if (!ownedDevice) {
         return;

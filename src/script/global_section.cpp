@@ -6,6 +6,7 @@
 #include "app/music_player.h"
 #include "core/error_box.h"
 #include "core/timer.h"
+#include "core/truncate.h"
 #include "display/display.h"
 #include "resources/resource_cache.h"
 #include "script/interpreter.h"
@@ -82,10 +83,11 @@ bool runGlobalLine(Script& reader, const ScriptLine& line, Demo& demo, RunState&
     return true;
 }
 
-// Percent of the mode size, kept as a 32-bit float and truncated to whole pixels.
+// Percent of the mode size, kept as a 32-bit float and truncated to whole pixels; sizes beyond
+// the integers' range (a percentage of 1e30) stop at its end.
 int percentOf(int size, float percent) {
     const float factor = 0.01f;
-    return static_cast<int>(static_cast<float>(size * percent * factor));
+    return truncateToInt(static_cast<float>(size * percent * factor));
 }
 
 bool finish(Demo& demo, const RunState& state) {
