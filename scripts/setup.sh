@@ -12,8 +12,10 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   # music
   libopenmpt-dev libsndfile1-dev libvorbis-dev
-  # setup dialog
-  libgtk-3-dev
+  # setup dialog; recommended packages are skipped below, so what GTK needs to draw its own
+  # controls is named here: the SVG image loader for the theme's check marks and arrows (the icon
+  # theme and the MIME database come with GTK itself)
+  libgtk-3-dev librsvg2-common
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang
   xvfb xauth xdotool openbox x11-utils libx11-dev
