@@ -30,9 +30,10 @@ void messageLoop(Demo& demo) {
 
 int play() {
     Demo demo;
-    // "Abort" or closing the dialog ends the program quietly.
+    // "Abort" or closing the dialog ends the program quietly; a dialog that could not be shown
+    // is a failed start-up.
     if (!SetupDialog::run(demo.width, demo.height, demo.bpp, demo.windowed, demo.noSound)) {
-        return 0;
+        return SetupDialog::failed ? 1 : 0;
     }
     if (!startProduction(demo)) {
         return 1;

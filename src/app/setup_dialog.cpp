@@ -30,6 +30,7 @@ const std::array<Resolution, 7> resolutionTable = {{
 }};
 
 int SetupDialog::result = 0;
+bool SetupDialog::failed = false;
 int* SetupDialog::width = nullptr;
 int* SetupDialog::height = nullptr;
 int* SetupDialog::bpp = nullptr;
@@ -39,6 +40,7 @@ bool* SetupDialog::noSound = nullptr;
 bool SetupDialog::run(int& outWidth, int& outHeight, int& outBpp, bool& outWindowed,
                       bool& outNoSound) {
     result = 0;
+    failed = false;
     width = &outWidth;
     height = &outHeight;
     bpp = &outBpp;
@@ -56,6 +58,7 @@ bool SetupDialog::run(int& outWidth, int& outHeight, int& outBpp, bool& outWindo
         setup ? dialog::createDialog(*setup, res::bitmap, setupDialogProc, 0, error) : nullptr;
     if (!window) {
         showError("Cannot show the setup dialog: %s", error.c_str());
+        failed = true;
         return false;
     }
     dialog::showDialog(window);

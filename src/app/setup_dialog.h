@@ -4,7 +4,7 @@
 // the program.
 //
 //   if (!SetupDialog::run(demo.width, demo.height, demo.bpp, demo.windowed, demo.noSound))
-//       return 0;
+//       return SetupDialog::failed ? 1 : 0;
 
 #include <array>
 #include <cstdint>
@@ -36,6 +36,8 @@ class SetupDialog {
 
     // 0 while the dialog runs, 1 after "GO!", 2 after "Abort".
     static int result;
+    // The last run() could not show the dialog: start-up failed rather than was abandoned.
+    static bool failed;
 
   private:
     friend std::intptr_t setupDialogProc(os::Window*, unsigned, std::uintptr_t, std::intptr_t);
