@@ -8,7 +8,8 @@ namespace Log {
 
 namespace {
 char lastText[4096];
-}
+bool linesRead = false;
+}  // namespace
 
 void write(std::string_view text) {
     const size_t count = text.size() < sizeof lastText - 1 ? text.size() : sizeof lastText - 1;
@@ -25,6 +26,14 @@ void format(const char* fmt, ...) {
 
 std::string_view last() {
     return lastText;
+}
+
+bool enabled() {
+    return linesRead;
+}
+
+void setEnabled(bool on) {
+    linesRead = on;
 }
 
 }  // namespace Log

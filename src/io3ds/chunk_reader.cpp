@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
 #include "core/log.h"
 #include "platform/os/files.h"
@@ -21,18 +20,17 @@ bool ChunkReader::loadFile(std::string_view path) {
         return false;
     }
     std::rewind(file);
-    data = std::make_unique<std::uint8_t[]>(static_cast<size_t>(length));
-    size = static_cast<std::int32_t>(length);
-    // A short read leaves zeros; the bounds stay those of the declared length.
+    // Not zero-filled: every byte is read over, and the bounds are those actually read.
+    data = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<size_t>(length));
     const size_t got = std::fread(data.get(), 1, static_cast<size_t>(length), file);
-    (void)got;
+    size = static_cast<std::int32_t>(got);
     std::fclose(file);
     return true;
 }
 
 void ChunkReader::setData(const void* bytes, std::int32_t count) {
     size = count > 0 ? count : 0;
-    data = std::make_unique<std::uint8_t[]>(static_cast<size_t>(size));
+    data = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<size_t>(size));
     if (size > 0) {
         std::memcpy(data.get(), bytes, static_cast<size_t>(size));
     }
@@ -45,7 +43,7 @@ std::int64_t ChunkReader::read(void* destination, std::int32_t elementSize, std:
     if (n < 0) {
         Log::write("Mahdotonta!\n");
     } else if (!fits(position, n)) {
-        Log::format("voi vittu %d!\n", -1);
+        Log::write("voi vittu -1!\n");
     } else if (n > 0) {
         std::memcpy(destination, data.get() + position, static_cast<size_t>(n));
     }
@@ -75,4 +73,13 @@ std::string_view ChunkReader::rest() const {
     }
     return std::string_view(reinterpret_cast<const char*>(data.get() + position),
                             static_cast<size_t>(size - position));
+}
+
+std::string_view ChunkReader::chunkRest() const {
+    const std::int64_t count = chunkRemaining();
+    if (count == 0) {
+        return {};
+    }
+    return std::string_view(reinterpret_cast<const char*>(data.get() + position),
+                            static_cast<size_t>(count));
 }

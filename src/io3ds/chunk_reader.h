@@ -1,7 +1,9 @@
 #pragma once
 // Reads a whole 3DS file into memory and hands out bounded copies from it. Every read is checked
 // against the data; a read that does not fit copies nothing but still moves the position, so the
-// walker can always seek to a chunk's declared end and carry on.
+// walker can always seek to a chunk's declared end and carry on. Strings and arrays also stop at
+// the end of the chunk being read (setChunkEnd), so that no chunk yields more elements than its
+// own bytes hold.
 //
 //   ChunkReader reader;
 //   if (!reader.loadFile(path)) ...;
@@ -9,6 +11,7 @@
 //   ChunkHeader header = reader.readChunkHeader();
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -21,7 +24,8 @@ struct ChunkHeader {
 class ChunkReader {
   public:
     // The whole file into one buffer; false (and nothing changed) when it cannot be opened or is
-    // larger than 2 GiB - 1 bytes. The position is left as it was.
+    // larger than 2 GiB - 1 bytes. The position is left as it was. A file that turns out shorter
+    // than its length while it is read holds only the bytes that were read.
     bool loadFile(std::string_view path);
     // Gives the reader data directly (tests, tools).
     void setData(const void* bytes, std::int32_t count);
@@ -48,6 +52,24 @@ class ChunkReader {
     // The data from the position on, for scanning strings; empty outside the data.
     std::string_view rest() const;
 
+    // The end of the chunk being read; none (the end of the data) until set.
+    void setChunkEnd(std::int64_t end) { chunkEndAt = end; }
+    std::int64_t chunkEnd() const { return chunkEndAt; }
+    // The chunk's end, or the data's when that comes first.
+    std::int64_t chunkLimit() const { return chunkEndAt < size ? chunkEndAt : size; }
+    // Bytes left between the position and the end of the chunk (0 when outside it).
+    std::int64_t chunkRemaining() const {
+        const std::int64_t limit = chunkLimit();
+        return position >= 0 && position < limit ? limit - position : 0;
+    }
+    // The chunk's bytes from the position on; empty outside them.
+    std::string_view chunkRest() const;
+    // The bytes at the position when count of them lie inside the data, else none. The position
+    // does not move.
+    const std::uint8_t* peek(std::int64_t count) const {
+        return fits(position, count) ? data.get() + position : nullptr;
+    }
+
   private:
     bool fits(std::int64_t at, std::int64_t count) const {
         return at >= 0 && count >= 0 && at + count <= size;
@@ -58,4 +80,5 @@ class ChunkReader {
     // itself is limited to a signed 32-bit size.
     std::int64_t position = 0;
     std::int32_t size = 0;
+    std::int64_t chunkEndAt = std::numeric_limits<std::int64_t>::max();
 };

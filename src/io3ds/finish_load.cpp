@@ -1,121 +1,112 @@
-// The pass after the walk: textures, pivots and normals, light ranges, camera and spot targets,
-// and the node hierarchy from the keyframer's ids.
+// The pass after the walk: textures, mesh matrices and mirrored meshes, group faces, pivots and
+// normals, light ranges, camera and spot targets, the end frame and the node hierarchy.
 
 #include <unordered_map>
-#include <unordered_set>
 
-#include "scene/scene_content.h"
+#include "io3ds/hierarchy.h"
+#include "io3ds/scene_loader.h"
 
-void computeNormals(Mesh& mesh) {
-    for (Vertex& vertex : mesh.vertices) {
-        vertex.normal = Vector3{};
-    }
-    const size_t count = mesh.vertices.size();
-    for (const Face& face : mesh.faces) {
-        if (face.index[0] >= count || face.index[1] >= count || face.index[2] >= count) {
-            continue;  // a face naming a vertex that does not exist is never drawn
-        }
-        Vertex& v0 = mesh.vertices[face.index[0]];
-        Vertex& v1 = mesh.vertices[face.index[1]];
-        Vertex& v2 = mesh.vertices[face.index[2]];
-        const Vector3 n =
-            normalized(crossProduct(v1.position - v0.position, v2.position - v0.position));
-        v0.normal = v0.normal + n;
-        v1.normal = v1.normal + n;
-        v2.normal = v2.normal + n;
-    }
-    for (Vertex& vertex : mesh.vertices) {
-        vertex.normal = normalized(vertex.normal);
-    }
-}
-
-bool SceneContent::finishLoad() {
+bool SceneLoader::finishLoad() {
     if (!loadTextures()) {
         return false;
     }
-    for (const auto& mesh : meshes) {
+    applyMeshMatrices();
+    dropFacesWithoutVertices();
+    for (const auto& mesh : content.meshes) {
         for (Vertex& vertex : mesh->vertices) {
             vertex.position = vertex.position - mesh->pivot;
         }
         computeNormals(*mesh);
     }
-    for (const auto& light : lights) {
+    for (const auto& light : content.lights) {
         light->innerRange *= scale;
         light->outerRange *= scale;
         light->range = light->innerRange;
     }
-    // The last target of the same name wins.
-    for (const auto& camera : cameras) {
-        for (const auto& target : cameraTargets) {
-            if (target->name == camera->name) {
-                camera->targetNode = target.get();
-            }
-        }
+    linkTargets();
+    // Without a segment the animation lasts until its last key.
+    if (!segmentRead) {
+        content.endFrame = lastKeyFrame;
     }
-    for (const auto& light : lights) {
-        if (!light->spot) {
-            continue;
-        }
-        for (const auto& target : spotTargets) {
-            if (target->name == light->name) {
-                light->spotTargetNode = target.get();
-            }
-        }
-    }
-    linkHierarchy();
-    nodesByName.clear();
+    content.nodes = linkHierarchy(allNodes);
     return true;
 }
 
-// Every node whose parent id is -1 becomes a root; below it, depth first and in list order, the
-// nodes whose parent id equals a node's id become its children. Written without recursion, since
-// the depth comes from the file. A node is attached to one parent only, the first that claims it
-// (several nodes may share an id): otherwise stacked shared ids would make the tree grow
-// exponentially when it is walked.
-void SceneContent::linkHierarchy() {
-    const std::vector<SceneNode*> all = nodes;
-    std::unordered_map<std::int16_t, std::vector<SceneNode*>> byParent;
-    std::unordered_set<const SceneNode*> attached;
-    std::vector<SceneNode*> roots;
-    for (SceneNode* node : all) {
-        if (node->parentId == -1) {
-            roots.push_back(node);
-            attached.insert(node);
-        } else {
-            byParent[node->parentId].push_back(node);
+namespace {
+
+void reverseWinding(std::vector<Face>& faces) {
+    for (Face& face : faces) {
+        std::swap(face.index[0], face.index[2]);
+    }
+}
+
+}  // namespace
+
+// Matrix k of a mesh brings the vertices read before it into the object's frame, after the
+// matrices before it: vertex i goes through every matrix read after it, in order. A mesh whose
+// matrices mirror it (an odd number of negative determinants) would be inside out in its own
+// frame, so its winding is reversed: front faces stay front and normals point out.
+void SceneLoader::applyMeshMatrices() {
+    std::unordered_map<Mesh*, std::vector<const MeshMatrix*>> byMesh;
+    for (const MeshMatrix& matrix : meshMatrices) {
+        byMesh[matrix.mesh].push_back(&matrix);
+    }
+    for (auto& [mesh, matrices] : byMesh) {
+        bool mirrored = false;
+        Matrix combined = matrices.back()->inverse;
+        for (size_t k = matrices.size(); k-- > 0;) {
+            if (k + 1 < matrices.size()) {
+                combined = gfx::multiply(matrices[k]->inverse, combined);
+            }
+            mirrored = mirrored != matrices[k]->mirrors;
+            const size_t from = k > 0 ? matrices[k - 1]->vertexCount : 0;
+            for (size_t i = from; i < matrices[k]->vertexCount; ++i) {
+                Vertex& vertex = mesh->vertices[i];
+                vertex.position = transformPoint(vertex.position, combined);
+            }
+        }
+        if (mirrored) {
+            reverseWinding(mesh->faces);
+            for (const auto& group : mesh->groups) {
+                reverseWinding(group->faces);
+            }
         }
     }
-    auto childrenOf = [&](const SceneNode* node) -> const std::vector<SceneNode*>* {
-        if (node->nodeId == -1) {
-            return nullptr;
-        }
-        const auto found = byParent.find(node->nodeId);
-        return found == byParent.end() ? nullptr : &found->second;
-    };
-    struct Frame {
-        SceneNode* node;
-        const std::vector<SceneNode*>* candidates;
-        size_t next;
-    };
-    std::vector<Frame> stack;
-    for (SceneNode* root : roots) {
-        stack.push_back({root, childrenOf(root), 0});
-        while (!stack.empty()) {
-            Frame& frame = stack.back();
-            if (!frame.candidates || frame.next >= frame.candidates->size()) {
-                stack.pop_back();
-                continue;
-            }
-            SceneNode* child = (*frame.candidates)[frame.next++];
-            // The node itself and its ancestors are attached already: no cycles.
-            if (!attached.insert(child).second) {
-                continue;
-            }
-            SceneNode* parentNode = frame.node;
-            child->parent = parentNode;
-            parentNode->children.push_back(child);
-            stack.push_back({child, childrenOf(child), 0});
+}
+
+// Groups may come before the vertices in a mesh chunk: their faces are checked once the mesh is
+// complete. A face whose corners name no vertex is not drawn.
+void SceneLoader::dropFacesWithoutVertices() {
+    for (const auto& mesh : content.meshes) {
+        const size_t count = mesh->vertices.size();
+        for (const auto& group : mesh->groups) {
+            std::erase_if(group->faces, [count](const Face& face) {
+                return face.index[0] >= count || face.index[1] >= count || face.index[2] >= count;
+            });
         }
     }
-    nodes = std::move(roots);
+}
+
+// A camera's target node and a spotlight's are the last target node of the same name.
+void SceneLoader::linkTargets() {
+    std::unordered_map<std::string_view, SceneNode*> cameraTargets;
+    for (const auto& target : content.cameraTargets) {
+        cameraTargets[target->name] = target.get();
+    }
+    for (const auto& camera : content.cameras) {
+        const auto found = cameraTargets.find(camera->name);
+        if (found != cameraTargets.end()) {
+            camera->targetNode = found->second;
+        }
+    }
+    std::unordered_map<std::string_view, SceneNode*> spotTargets;
+    for (const auto& target : content.spotTargets) {
+        spotTargets[target->name] = target.get();
+    }
+    for (const auto& light : content.lights) {
+        const auto found = light->spot ? spotTargets.find(light->name) : spotTargets.end();
+        if (found != spotTargets.end()) {
+            light->spotTargetNode = found->second;
+        }
+    }
 }

@@ -1,97 +1,106 @@
-// The 3DS walk: the file into memory, chunk after chunk by declared length, and the dispatch of
-// every id the import understands to its handler.
+// The 3DS walk: the file into memory, chunk after chunk by declared length and each inside its
+// parent, and the dispatch of every id the import understands to its handler.
 
-#include <cstring>
+#include "io3ds/scene_loader.h"
 
 #include "core/error_box.h"
 #include "core/log.h"
-#include "scene/scene_content.h"
+#include "io3ds/chunk_ids.h"
+#include "io3ds/load_3ds.h"
 
-bool SceneContent::load(std::string_view path, float loadScale) {
-    scale = loadScale;
-    reader = std::make_unique<ChunkReader>();
-    if (!reader->loadFile(path)) {
+bool load3ds(SceneContent& content, std::string_view path, float scale) {
+    SceneLoader loader(content, scale);
+    return loader.load(path);
+}
+
+bool SceneLoader::load(std::string_view path) {
+    if (!reader.loadFile(path)) {
         showError("3DS file %.*s not found!", static_cast<int>(path.size()), path.data());
-        reader.reset();
         return false;
     }
-    reader->seek(0);
-    const ChunkHeader main = reader->readChunkHeader();
-    if (main.complete && main.id == 0x4D4D) {
-        walkChunks(static_cast<std::int64_t>(main.length) - 6);
+    reader.seek(0);
+    const ChunkHeader main = reader.readChunkHeader();
+    if (main.complete && main.id == chunk_id::kMain) {
+        walkChunks(main.length);
     }
-    reader.reset();
+    reader = ChunkReader();  // the file's bytes are not needed any more
     return finishLoad();
 }
 
-void SceneContent::walkChunks(std::int64_t budget) {
+void SceneLoader::walkChunks(std::int64_t end) {
     if (depth >= kMaxDepth) {
         Log::write("Liian syv\xE4 chunkkipuu\n");
         return;
     }
     ++depth;
-    while (budget > 0) {
-        const ChunkHeader header = reader->readChunkHeader();
-        // A cut header or one shorter than itself ends this level (a length of 0 would loop).
-        if (!header.complete || header.length < 6) {
+    while (reader.tell() < end) {
+        const std::int64_t at = reader.tell();
+        const ChunkHeader header = reader.readChunkHeader();
+        // A cut header, one that does not fit in the parent or one shorter than itself ends this
+        // level (a length of 0 would loop).
+        if (!header.complete || at + 6 > end || header.length < 6) {
             break;
         }
-        budget -= header.length;
-        const std::int64_t start = reader->tell();
-        const std::int64_t content = static_cast<std::int64_t>(header.length) - 6;
-        dispatchChunk(header.id, content);
-        reader->seek(start + content);
+        // A chunk that claims more than its parent holds is read up to the parent's end, and the
+        // parent's walk ends after it: no byte is walked twice at one level.
+        const std::int64_t declaredEnd = at + header.length;
+        const std::int64_t chunkEnd = declaredEnd < end ? declaredEnd : end;
+        reader.setChunkEnd(chunkEnd);
+        dispatchChunk(header.id);
+        reader.setChunkEnd(end);
+        reader.seek(chunkEnd);
     }
     --depth;
 }
 
-void SceneContent::walkRest(std::int64_t start, std::int64_t content) {
-    walkChunks(start + content - reader->tell());
+void SceneLoader::walkRestOfChunk() {
+    walkChunks(reader.chunkEnd());
 }
 
-void SceneContent::dispatchChunk(std::uint16_t id, std::int64_t content) {
+void SceneLoader::dispatchChunk(std::uint16_t id) {
+    using namespace chunk_id;
     switch (id) {
-        case 0x3D3D:
-            walkChunks(content);
+        case kEditor:
+            walkRestOfChunk();
             break;
-        case 0x4000:
-            readNamedObject(content);
+        case kNamedObject:
+            readNamedObject();
             break;
-        case 0x4100:
-            readTriangleObject(content);
+        case kTriangleMesh:
+            readTriangleObject();
             break;
-        case 0x4110:
+        case kVertexList:
             readVertices();
             break;
-        case 0x4120:
-            readFaces(content);
+        case kFaceList:
+            readFaces();
             break;
-        case 0x4130:
+        case kMaterialGroup:
             readMaterialGroup();
             break;
-        case 0x4140:
+        case kMappingCoords:
             readMappingCoordinates();
             break;
-        case 0x4160:
+        case kMeshMatrix:
             readMeshMatrix();
             break;
-        case 0x4600:
-            readLight(content);
+        case kLight:
+            readLight();
             break;
-        case 0x4610:
+        case kSpotlight:
             readSpotlight();
             break;
-        case 0x4625:
+        case kAttenuation:
             readValue(currentAttenuation);
             Log::format("\tattenuation: %f\n", currentAttenuation);
             break;
-        case 0x4659:
+        case kInnerRange:
             readValue(currentInnerRange);
             break;
-        case 0x465A:
+        case kOuterRange:
             readValue(currentOuterRange);
             break;
-        case 0x465B: {
+        case kMultiplier: {
             float multiplier = currentLight ? currentLight->multiplier : 0.0f;
             readValue(multiplier);
             if (currentLight) {
@@ -99,144 +108,143 @@ void SceneContent::dispatchChunk(std::uint16_t id, std::int64_t content) {
             }
             break;
         }
-        case 0x4700:
+        case kCamera:
             readCamera();
             break;
-        case 0xAFFF:
-            readMaterial(content);
+        case kMaterial:
+            readMaterial();
             break;
-        case 0xA000:
-            if (currentMaterial) {
-                readString(currentMaterial->name);
-            }
+        case kMaterialName:
+            readMaterialName();
             break;
-        case 0xA010:
-            readMaterialColor(&Material::ambient, content);
+        case kAmbient:
+            readMaterialColor(&Material::ambient);
             break;
-        case 0xA020:
-            readMaterialColor(&Material::diffuse, content);
+        case kDiffuse:
+            readMaterialColor(&Material::diffuse);
             break;
-        case 0xA030:
-            readMaterialColor(&Material::specular, content);
+        case kSpecular:
+            readMaterialColor(&Material::specular);
             break;
-        case 0xA040:
-            readMaterialPercent(&Material::shininess, content);
+        case kShininess:
+            readMaterialPercent(&Material::shininess);
             break;
-        case 0xA041:
-            readMaterialPercent(&Material::shininessStrength, content);
+        case kShininessStrength:
+            readMaterialPercent(&Material::shininessStrength);
             break;
-        case 0xA050:
-            readMaterialPercent(&Material::transparency, content);
+        case kTransparency:
+            readMaterialPercent(&Material::transparency);
             break;
-        case 0xA081:
+        case kTwoSided:
             if (currentMaterial) {
                 currentMaterial->twoSided = true;
             }
             break;
-        case 0xA083:
+        case kAdditive:
             if (currentMaterial) {
                 currentMaterial->additive = true;
             }
             break;
-        case 0xA200:
-            readMap(1u << 0, &Material::textureMap, content);
+        case kTextureMap:
+            readMap(1u << 0, &Material::textureMap);
             break;
-        case 0xA210:
-            readMap(1u << 1, &Material::opacityMap, content);
+        case kOpacityMap:
+            readMap(1u << 1, &Material::opacityMap);
             break;
-        case 0xA220:
-            readMap(1u << 2, &Material::reflectionMap, content);
+        case kReflectionMap:
+            readMap(1u << 2, &Material::reflectionMap);
             break;
-        case 0xA300:
+        case kMapName:
             readMapName();
             break;
-        case 0x0010:
-        case 0x0013:
+        case kColorFloat:
+        case kLinearColorFloat:
             readColorFloat();
             break;
-        case 0x0011:
-        case 0x0012:
+        case kColor24:
+        case kLinearColor24:
             readColorBytes();
             break;
-        case 0x0030:
+        case kPercentInt:
             readPercentInt();
             break;
-        case 0x0031:
+        case kPercentFloat:
             readPercentFloat();
             break;
-        case 0xB000:
-            readNodeTag(NodeKind::kindDummy, content);
+        case kKeyframer:
+            nodeKind = NodeKind::kindDummy;
+            walkRestOfChunk();
             break;
-        case 0xB008:
+        case kSegment:
             readSegment();
             break;
-        case 0xB002:
-            readNodeTag(NodeKind::kindMesh, content);
+        case kObjectNode:
+            readNodeTag(NodeKind::kindMesh);
             break;
-        case 0xB003:
-            readNodeTag(NodeKind::kindCamera, content);
+        case kCameraNode:
+            readNodeTag(NodeKind::kindCamera);
             break;
-        case 0xB004:
-            readNodeTag(NodeKind::kindCameraTarget, content);
+        case kCameraTargetNode:
+            readNodeTag(NodeKind::kindCameraTarget);
             break;
-        case 0xB005:
-        case 0xB006:
-            readNodeTag(NodeKind::kindLight, content);
+        case kLightNode:
+        case kSpotlightNode:
+            readNodeTag(NodeKind::kindLight);
             break;
-        case 0xB007:
-            readNodeTag(NodeKind::kindSpotTarget, content);
+        case kSpotTargetNode:
+            readNodeTag(NodeKind::kindSpotTarget);
             break;
-        case 0xB030:
+        case kNodeId:
             readNodeId();
             break;
-        case 0xB010:
+        case kNodeHeader:
             readNodeHeader();
             break;
-        case 0xB011:
+        case kInstanceName:
             readInstanceName();
             break;
-        case 0xB013:
+        case kPivot:
             readPivot();
             break;
-        case 0xB020:
-            readPositionTrack(content);
+        case kPositionTrack:
+            readPositionTrack();
             break;
-        case 0xB021:
-            readRotationTrack(content);
+        case kRotationTrack:
+            readRotationTrack();
             break;
-        case 0xB022:
-            readScaleTrack(content);
+        case kScaleTrack:
+            readScaleTrack();
             break;
-        case 0xB023:
-            readFovTrack(content);
+        case kFovTrack:
+            readFovTrack();
             break;
-        case 0xB024:
-            readRollTrack(content);
+        case kRollTrack:
+            readRollTrack();
             break;
         default:
             break;  // skipped whole by the walker, with everything inside
     }
 }
 
-void SceneContent::readString(std::string& destination) {
+void SceneLoader::readString(std::string& destination) {
     destination.clear();
-    const std::string_view rest = reader->rest();
+    const std::string_view rest = reader.chunkRest();
     if (rest.empty()) {
-        reader->skip(1);  // the failed read of the first byte
+        reader.skip(1);  // the failed read of the first byte
         return;
     }
     const size_t end = rest.find('\0');
     if (end == std::string_view::npos) {
         destination.assign(rest);
-        reader->skip(static_cast<std::int64_t>(rest.size()) + 1);
+        reader.skip(static_cast<std::int64_t>(rest.size()) + 1);
         return;
     }
     destination.assign(rest.substr(0, end));
-    reader->skip(static_cast<std::int64_t>(end) + 1);
+    reader.skip(static_cast<std::int64_t>(end) + 1);
 }
 
-Vector3 SceneContent::readVector() {
+Vector3 SceneLoader::readVector() {
     float xyz[3] = {0.0f, 0.0f, 0.0f};
-    reader->read(xyz, 4, 3);
+    reader.read(xyz, 4, 3);
     return Vector3{xyz[0] * scale, xyz[2] * scale, xyz[1] * scale};
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "io3ds/scene_loader.h"
 #include "platform/os/files.h"
 #include "resources/resource_cache.h"
-#include "scene/scene_content.h"
 
 namespace {
 
@@ -41,14 +41,14 @@ bool present(const std::string& name) {
 
 }  // namespace
 
-bool SceneContent::loadTextures() {
+bool SceneLoader::loadTextures() {
     auto missing = [&](const std::string& name) {
-        if (!ignoreMissingTextures || present(name)) {
+        if (!content.ignoreMissingTextures || present(name)) {
             return false;
         }
-        if (std::find(missingTextures.begin(), missingTextures.end(), name) ==
-            missingTextures.end()) {
-            missingTextures.push_back(name);
+        if (std::find(content.missingTextures.begin(), content.missingTextures.end(), name) ==
+            content.missingTextures.end()) {
+            content.missingTextures.push_back(name);
         }
         return true;
     };
@@ -58,7 +58,7 @@ bool SceneContent::loadTextures() {
         }
         return resourceCache.loadTexture(name, true) != nullptr;
     };
-    for (const auto& material : materials) {
+    for (const auto& material : content.materials) {
         if (material->mapFlags & 2u) {
             // Without a texture map the opacity map is the texture, with its own grey levels as
             // alpha, under its own name: the render material looks it up there.

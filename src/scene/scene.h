@@ -84,7 +84,9 @@ class Scene : public Resource {
     void buildBatches();
     void setLights(gfx::Device& device);
     void setCamera(gfx::Device& device);
+    // The batch under its mesh's transform and under each copy's.
     void drawBatch(gfx::Device& device, const DrawBatch& batch, bool twoSided);
+    void drawFaces(gfx::Device& device, const DrawBatch& batch, const Matrix& world, bool twoSided);
     void updateNode(SceneNode& node, float frame);
     void drawReflection(gfx::Device& device, const RenderMaterial& material,
                         const DrawBatch& batch);

@@ -2,6 +2,7 @@
 // that address the shared buffers.
 
 #include "core/log.h"
+#include "io3ds/load_3ds.h"
 #include "scene/scene.h"
 #include "scene/scene_textures.h"
 
@@ -15,7 +16,7 @@ Scene::~Scene() {
 bool Scene::load(std::string_view fileName) {
     std::string path = folder;
     path += fileName;
-    if (!content.load(path, 0.1f)) {
+    if (!load3ds(content, path, 0.1f)) {
         Log::write("3DSn lataaminen kusi!\n");
         return false;
     }
@@ -23,12 +24,9 @@ bool Scene::load(std::string_view fileName) {
     name = fileName;
     buildRenderMaterials();
     buildBatches();
-    size_t nodeCount = content.meshes.size() + content.lights.size() + content.cameras.size() +
-                       content.spotTargets.size() + content.cameraTargets.size() +
-                       content.dummies.size();
     // The evaluation walks the tree with this stack; reserved here so that frames allocate
     // nothing.
-    evaluationStack.reserve(nodeCount);
+    evaluationStack.reserve(content.nodeCount());
     return true;
 }
 

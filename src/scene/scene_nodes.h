@@ -19,6 +19,7 @@ enum class NodeKind : std::int32_t {
     kindSpotTarget = 3,
     kindCameraTarget = 4,
     kindDummy = 5,
+    kindInstance = 6,  // a further object node of a mesh placed more than once
 };
 
 // Red, green, blue, alpha as floats, nominally 0 to 1.
@@ -69,12 +70,26 @@ struct MaterialGroup {
     std::vector<Face> faces;          // copies of the mesh's faces
 };
 
+struct MeshInstance;
+
 struct Mesh : SceneNode {
     explicit Mesh(std::string meshName) : SceneNode(NodeKind::kindMesh, std::move(meshName)) {}
 
     std::vector<Face> faces;
     std::vector<Vertex> vertices;
     std::vector<std::unique_ptr<MaterialGroup>> groups;
+    // The further nodes that draw this mesh again, each under its own transform (not owned).
+    std::vector<const MeshInstance*> copies;
+};
+
+// An object node that places a mesh once more: its own tracks, pivot and parent. The mesh's
+// vertices are stored relative to the mesh's own pivot, so a copy is drawn moved by the
+// difference of the two pivots.
+struct MeshInstance : SceneNode {
+    MeshInstance(std::string instanceName, const Mesh& original)
+        : SceneNode(NodeKind::kindInstance, std::move(instanceName)), mesh(&original) {}
+
+    const Mesh* mesh;
 };
 
 struct Camera : SceneNode {

@@ -217,7 +217,20 @@ void Scene::drawBatch(gfx::Device& device, const DrawBatch& batch, bool twoSided
     if (batch.faceCount == 0 || !vertexBuffer || !backVertexBuffer || !indexBuffer) {
         return;
     }
-    device.setTransform(gfx::TransformState::World, batch.mesh->transform);
+    drawFaces(device, batch, batch.mesh->transform, twoSided);
+    // A mesh placed more than once is drawn again under each copy's transform, moved by the
+    // difference of the pivots since its vertices are stored relative to its own.
+    for (const MeshInstance* copy : batch.mesh->copies) {
+        const Vector3 shift = batch.mesh->pivot - copy->pivot;
+        drawFaces(device, batch,
+                  gfx::multiply(gfx::translation(shift.x, shift.y, shift.z), copy->transform),
+                  twoSided);
+    }
+}
+
+void Scene::drawFaces(gfx::Device& device, const DrawBatch& batch, const Matrix& world,
+                      bool twoSided) {
+    device.setTransform(gfx::TransformState::World, world);
     device.setIndices(indexBuffer.get(), batch.baseVertex);
     const auto triangles = gfx::PrimitiveType::TriangleList;
     if (twoSided) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
+#include "io3ds/scene_loader.h"
 #include "load_bytes.h"
 
 namespace {
@@ -35,11 +36,10 @@ TEST(ChunkWalk, MissingFileIsReported) {
     testing_support::startHeadlessPlatform();
     testing_support::MessageBoxCapture boxes;
     SceneContent content;
-    EXPECT_FALSE(content.load("/nonexistent/scene.3ds", 0.1f));
+    EXPECT_FALSE(load3ds(content, "/nonexistent/scene.3ds", 0.1f));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].caption, "Error!");
     EXPECT_EQ(boxes.boxes()[0].text, "3DS file /nonexistent/scene.3ds not found!");
-    EXPECT_EQ(content.reader, nullptr);
 }
 
 TEST(ChunkWalk, UnknownChunksAreSkippedWithEverythingInside) {
@@ -126,9 +126,14 @@ TEST(ChunkWalk, StringsEndAtTheirZeroOrAtTheEndOfTheData) {
     // An object name that runs to the end of the file without its 0 byte.
     const std::string bytes = Chunk(0x4D4D).forceLength(100).bytes() +
                               Chunk(0x4000).forceLength(90).bytes() + "Unterminated";
+    testing_support::startHeadlessPlatform();
+    const std::string path = tempPath("unterminated.3ds");
+    make3ds::writeFile(path, bytes);
     SceneContent content;
-    ASSERT_TRUE(loadBytes(content, bytes));
-    EXPECT_EQ(content.currentName, "Unterminated");
+    SceneLoader loader(content, 0.1f);
+    ASSERT_TRUE(loader.load(path));
+    std::filesystem::remove(path);
+    EXPECT_EQ(loader.currentName, "Unterminated");
 
     // Names have no length limit, also not in the log lines.
     const std::string longName(100000, 'n');
@@ -140,11 +145,10 @@ TEST(ChunkWalk, StringsEndAtTheirZeroOrAtTheEndOfTheData) {
 
 TEST(ChunkWalk, ReadVectorScalesAndSwapsTheLastTwoComponents) {
     SceneContent content;
-    content.scale = 0.1f;
+    SceneLoader loader(content, 0.1f);
     const std::string bytes = Chunk(0).floats({1, 2, 3}).bytes().substr(6);
-    content.reader = std::make_unique<ChunkReader>();
-    content.reader->setData(bytes.data(), static_cast<std::int32_t>(bytes.size()));
-    const Vector3 v = content.readVector();
+    loader.reader.setData(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    const Vector3 v = loader.readVector();
     EXPECT_FLOAT_EQ(v.x, 0.1f);
     EXPECT_FLOAT_EQ(v.y, 0.3f);
     EXPECT_FLOAT_EQ(v.z, 0.2f);

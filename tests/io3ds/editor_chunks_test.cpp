@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "io3ds/scene_loader.h"
 #include "load_bytes.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST(EditorChunks, IndicesOutOfRangeAreSkipped) {
                                        .name = "Bad",
                                        .vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
                                        .faces = {{0, 1, 2}, {0, 1, 3}},
-                                       .groups = {{"M", {0, 1, 2, -1, 32767}}},
+                                       .groups = {{"M", {0, 1, 2, 65535, 32767}}},
                                        .uv = {{0, 0}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}},
                                    })})));
     const Mesh& mesh = *content.meshes[0];
@@ -117,16 +118,69 @@ TEST(EditorChunks, IndicesOutOfRangeAreSkipped) {
     }
 }
 
-TEST(EditorChunks, CountsAboveTheSignedRangeAddNothing) {
+TEST(EditorChunks, CountsAreUnsignedAndStopAtTheChunksEnd) {
+    // A strip of 20000 quads: 40002 vertices and 40000 faces, all in one group, then a material
+    // after the mesh. Every count is above 32767.
+    make3ds::MeshDesc strip{.name = "Strip"};
+    std::vector<std::uint16_t> all;
+    for (int i = 0; i <= 20000; ++i) {
+        strip.vertices.push_back({static_cast<float>(i), 0, 0});
+        strip.vertices.push_back({static_cast<float>(i), 0, 1});
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const auto a = static_cast<std::uint16_t>(2 * i);
+        strip.faces.push_back(
+            {a, static_cast<std::uint16_t>(a + 2), static_cast<std::uint16_t>(a + 1)});
+        strip.faces.push_back({static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 2),
+                               static_cast<std::uint16_t>(a + 3)});
+        all.push_back(static_cast<std::uint16_t>(2 * i));
+        all.push_back(static_cast<std::uint16_t>(2 * i + 1));
+    }
+    strip.groups = {{"Grey", all}};
+    SceneContent content;
+    ASSERT_TRUE(loadBytes(
+        content, editorFile({make3ds::meshObject(strip), make3ds::material({.name = "Grey"})})));
+    ASSERT_EQ(content.meshes.size(), 1u);
+    const Mesh& mesh = *content.meshes[0];
+    EXPECT_EQ(mesh.vertices.size(), 40002u);
+    ASSERT_EQ(mesh.faces.size(), 40000u);
+    EXPECT_EQ(mesh.faces[39999].index[0], 40001) << "the last face, reversed";
+    ASSERT_EQ(mesh.groups.size(), 1u);
+    EXPECT_EQ(mesh.groups[0]->faces.size(), 40000u);
+    EXPECT_EQ(mesh.groups[0]->faces[39999].index[2], 39999);
+    ASSERT_EQ(content.materials.size(), 1u) << "the chunk after the mesh is read";
+    EXPECT_EQ(content.materials[0]->name, "Grey");
+
+    // A count that claims more than its chunk holds stops at the chunk's end, also when the
+    // bytes after the chunk would hold more.
     Chunk points(0x4110);
     points.u16(0x8001).floats({1, 2, 3});
-    Chunk mesh(0x4100);
-    mesh.add(points);
+    Chunk mesh2(0x4100);
+    mesh2.add(points).add(Chunk(0x1234).floats({4, 5, 6, 7, 8, 9}));
     Chunk object(0x4000);
-    object.str("Neg").add(mesh);
+    object.str("Claims").add(mesh2);
+    SceneContent claims;
+    ASSERT_TRUE(loadBytes(claims, editorFile({object})));
+    EXPECT_EQ(claims.meshes[0]->vertices.size(), 1u);
+}
+
+TEST(EditorChunks, GroupFacesAreCheckedOnceTheMeshIsComplete) {
+    // The face list, with its group, before the vertices.
+    Chunk faces(0x4120);
+    faces.u16(2).u16(0).u16(1).u16(2).u16(0).u16(0).u16(1).u16(9).u16(0);
+    faces.add(Chunk(0x4130).str("M").u16(2).u16(0).u16(1));
+    Chunk points(0x4110);
+    points.u16(3).floats({0, 0, 0, 10, 0, 0, 0, 0, 10});
+    Chunk mesh(0x4100);
+    mesh.add(faces).add(points);
+    Chunk object(0x4000);
+    object.str("Late").add(mesh);
     SceneContent content;
     ASSERT_TRUE(loadBytes(content, editorFile({object})));
-    EXPECT_TRUE(content.meshes[0]->vertices.empty());
+    const Mesh& late = *content.meshes[0];
+    ASSERT_EQ(late.groups.size(), 1u);
+    ASSERT_EQ(late.groups[0]->faces.size(), 1u) << "the face naming vertex 9 is dropped";
+    EXPECT_EQ(late.groups[0]->faces[0].index[0], 2);
 }
 
 TEST(EditorChunks, MeshMatrixBringsVerticesIntoTheLocalFrame) {

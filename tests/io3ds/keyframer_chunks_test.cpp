@@ -141,16 +141,114 @@ TEST(KeyframerChunks, IdsFormTheHierarchy) {
     EXPECT_EQ(content.findNode("Orphan"), nullptr) << "outside the hierarchy";
 }
 
-TEST(KeyframerChunks, ANodeWithoutIdIsARootWithoutChildren) {
-    SceneContent content;
+TEST(KeyframerChunks, NodesWithoutIdsTakeTheirPositionInTheKeyframer) {
+    // A plane, its wing and the wing's flap, as files written before node ids name them: by the
+    // position of the parent's node chunk, counted from 0. A dummy between them counts too.
     Chunk keyframer(make3ds::kKeyframer);
-    keyframer.add(Chunk(0xB002).add(Chunk(0xB010).str("Box").u16(0).u16(0).s16(-1)));
-    keyframer.add(make3ds::node({.id = 0, .name = "Child", .parent = 0}));
+    keyframer.add(make3ds::node({.name = "Body"}));
+    keyframer.add(make3ds::node({.name = "$$$DUMMY", .instance = "Helper"}));
+    keyframer.add(make3ds::node({.name = "Wing", .parent = 0}));
+    keyframer.add(make3ds::node({.name = "Flap", .parent = 2}));
+    Chunk editor(make3ds::kEditor);
+    editor.add(triangle("Body")).add(triangle("Wing")).add(triangle("Flap"));
+    SceneContent content;
+    ASSERT_TRUE(loadBytes(content, make3ds::mainChunk({editor, keyframer}).bytes()));
+    const Mesh& body = *content.meshes[0];
+    const Mesh& wing = *content.meshes[1];
+    const Mesh& flap = *content.meshes[2];
+    EXPECT_EQ(body.nodeId, 0);
+    EXPECT_EQ(flap.nodeId, 3);
+    ASSERT_EQ(content.nodes.size(), 2u) << "the body and the dummy";
+    EXPECT_EQ(content.nodes[0], &body);
+    EXPECT_EQ(wing.parent, &body);
+    EXPECT_EQ(flap.parent, &wing);
+
+    // With node ids the ids decide, as ever.
+    SceneContent withIds;
+    Chunk mixed(make3ds::kKeyframer);
+    mixed.add(make3ds::node({.id = 7, .name = "Body"}));
+    mixed.add(make3ds::node({.id = 8, .name = "Wing", .parent = 7}));
+    ASSERT_TRUE(loadBytes(withIds, make3ds::mainChunk({editor, mixed}).bytes()));
+    EXPECT_EQ(withIds.meshes[1]->parent, withIds.meshes[0].get());
+}
+
+TEST(KeyframerChunks, EveryObjectNodeOfAMeshIsANodeOfItsOwn) {
+    // Three cars of one mesh, each with its own keys, pivot and parent; the later two are told
+    // apart by their instance names.
+    auto car = [](std::int16_t id, std::optional<std::string> instance, float x) {
+        NodeDesc desc{.id = id, .name = "Car", .parent = 0, .instance = std::move(instance)};
+        desc.pivot = make3ds::Xyz{x, 0, 0};
+        desc.tracks = {make3ds::track(0xB020, {Key{.frame = 0, .values = {x, 0, 0}},
+                                               Key{.frame = 50, .values = {x, 100, 0}}})};
+        return desc;
+    };
+    SceneContent content;
+    ASSERT_TRUE(loadBytes(
+        content, sceneFile({triangle("Car")}, {{.id = 0, .name = "$$$DUMMY", .instance = "Road"},
+                                               car(1, std::nullopt, 10),
+                                               car(2, "Car01", 20),
+                                               car(3, "Car02", 30)})));
+    ASSERT_EQ(content.meshes.size(), 1u);
+    const Mesh& mesh = *content.meshes[0];
+    ASSERT_EQ(content.instances.size(), 2u);
+    ASSERT_EQ(mesh.copies.size(), 2u);
+    const SceneNode* nodes[3] = {&mesh, content.instances[0].get(), content.instances[1].get()};
+    const char* names[3] = {"Car", "Car01", "Car02"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(nodes[i]->name, names[i]);
+        ASSERT_EQ(nodes[i]->positionTrack.keyCount, 2) << "its own keys, in time order";
+        EXPECT_FLOAT_EQ(nodes[i]->positionTrack.keys[0].value.x, 1.0f + i);
+        EXPECT_FLOAT_EQ(nodes[i]->pivot.x, 1.0f + i);
+        EXPECT_EQ(nodes[i]->parent, content.nodes.at(0)) << "each below the road";
+    }
+    EXPECT_EQ(content.instances[0]->kind, NodeKind::kindInstance);
+    EXPECT_EQ(content.instances[0]->mesh, &mesh);
+    EXPECT_EQ(mesh.copies[1], content.instances[1].get());
+    EXPECT_EQ(content.nodes[0]->name, "Road") << "the instance name of a dummy stays its name";
+}
+
+TEST(KeyframerChunks, ASpotlightsNodeAndItsTargetsNodeAsTheFilesLayThemOut) {
+    // The spotlight's own node is 0xB007, its target's 0xB006.
+    NodeDesc light{.tag = 0xB007, .id = 0, .name = "Spot"};
+    light.tracks = {make3ds::track(0xB020, {Key{.values = {0, 0, 50}}})};
+    NodeDesc target{.tag = 0xB006, .id = 1, .name = "Spot"};
+    target.tracks = {make3ds::track(0xB020, {Key{.values = {0, 0, 0}}})};
+    SceneContent content;
+    ASSERT_TRUE(
+        loadBytes(content, sceneFile({make3ds::lightObject({.name = "Spot",
+                                                            .position = {0, 0, 50},
+                                                            .spotTarget = make3ds::Xyz{0, 0, 0},
+                                                            .hotspot = 20,
+                                                            .falloff = 30})},
+                                     {light, target})));
+    ASSERT_EQ(content.lights.size(), 1u);
+    const Light& spot = *content.lights[0];
+    EXPECT_FLOAT_EQ(spot.positionTrack.keys.at(0).value.y, 5.0f) << "the light's own keys";
+    ASSERT_EQ(content.spotTargets.size(), 1u);
+    EXPECT_EQ(spot.spotTargetNode, content.spotTargets[0].get());
+    EXPECT_FLOAT_EQ(content.spotTargets[0]->positionTrack.keys.at(0).value.y, 0.0f);
+}
+
+TEST(KeyframerChunks, WithoutASegmentTheAnimationLastsUntilItsLastKey) {
+    NodeDesc box{.id = 0, .name = "Box"};
+    box.tracks = {make3ds::track(0xB020, {Key{.frame = 0, .values = {0, 0, 0}},
+                                          Key{.frame = 40, .values = {1, 0, 0}}}),
+                  make3ds::track(0xB021, {Key{.frame = 0, .values = {0, 0, 0, 1}},
+                                          Key{.frame = 75, .values = {1, 0, 0, 1}}})};
+    Chunk keyframer(make3ds::kKeyframer);
+    keyframer.add(make3ds::node(box));
     Chunk editor(make3ds::kEditor);
     editor.add(triangle("Box"));
+    SceneContent content;
     ASSERT_TRUE(loadBytes(content, make3ds::mainChunk({editor, keyframer}).bytes()));
-    EXPECT_EQ(content.meshes[0]->nodeId, -1);
-    EXPECT_TRUE(content.meshes[0]->children.empty());
+    EXPECT_FLOAT_EQ(content.endFrame, 75.0f);
+    EXPECT_FLOAT_EQ(content.startFrame, 0.0f);
+
+    // A segment, even a shorter one, still decides.
+    SceneContent segmented;
+    ASSERT_TRUE(loadBytes(segmented, sceneFile({triangle("Box")}, {box}, 30)));
+    EXPECT_FLOAT_EQ(segmented.endFrame, 30.0f);
 }
 
 TEST(KeyframerChunks, LongChainsAndSharedIdsStayLinear) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "io3ds/load_3ds.h"
 #include "make3ds/chunk_writer.h"
 #include "make3ds/scene_chunks.h"
 #include "scene/scene_content.h"
@@ -24,7 +25,7 @@ inline bool loadBytes(SceneContent& content, const std::string& bytes) {
     testing_support::startHeadlessPlatform();
     const std::string path = tempPath("fixture.3ds");
     make3ds::writeFile(path, bytes);
-    const bool ok = content.load(path, 0.1f);
+    const bool ok = load3ds(content, path, 0.1f);
     std::filesystem::remove(path);
     return ok;
 }

@@ -72,10 +72,10 @@ inline make3ds::Chunk fanMesh(const std::string& name, int vertices,
     }
     int face = 0;
     for (const auto& [material, count] : groups) {
-        std::vector<std::int16_t> list;
+        std::vector<std::uint16_t> list;
         for (int i = 0; i < count; ++i) {
             desc.faces.push_back({0, 1, 7});
-            list.push_back(static_cast<std::int16_t>(face++));
+            list.push_back(static_cast<std::uint16_t>(face++));
         }
         desc.groups.push_back({material, list});
     }

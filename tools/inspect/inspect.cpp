@@ -26,6 +26,8 @@ const char* kindName(NodeKind kind) {
             return "cameraTarget";
         case NodeKind::kindDummy:
             return "dummy";
+        case NodeKind::kindInstance:
+            return "instance";
     }
     return "unknown";
 }
@@ -196,6 +198,9 @@ void describeNodes(JsonWriter& json, const SceneContent& content) {
         json.key("kind").value(kindName(node->kind));
         json.key("nodeId").value(static_cast<double>(node->nodeId));
         json.key("parentId").value(static_cast<double>(node->parentId));
+        if (node->kind == NodeKind::kindInstance) {
+            json.key("mesh").value(static_cast<const MeshInstance*>(node)->mesh->name);
+        }
         json.key("children").beginArray();
         open.push_back({node, 0});
     };
@@ -297,9 +302,10 @@ matrices 16 numbers row by row, used with row vectors):
                        "spotPosition", "spotTargetNode"}]
   "cameras"          [{"name", "position", "target", "targetNode", "fov", "bank", "lens",
                        "roll"}]
-  "nodes"            the roots of the keyframer hierarchy: [{"name", "kind" (mesh, camera,
-                       light, spotTarget, cameraTarget, dummy), "nodeId", "parentId",
-                       "children": [...]}]
+  "nodes"            the roots of the keyframer hierarchy, every node below its parent:
+                       [{"name", "kind" (mesh, camera, light, spotTarget, cameraTarget,
+                       dummy, instance), "nodeId", "parentId", "mesh" (the mesh an instance
+                       draws once more), "children": [...]}]
   "missingTextures"  the images replaced by white (with --ignore-missing-textures)
   "frames"           [{"frame", "nodes": [{"name", "transform", "position"}] (every node of the
                        hierarchy, parents first), "cameras": [{"name", "fov", "roll",

@@ -2,6 +2,8 @@
 
 namespace make3ds {
 
+using namespace chunk_id;
+
 namespace {
 
 Chunk& xyz(Chunk& chunk, const Xyz& v) {
@@ -9,7 +11,7 @@ Chunk& xyz(Chunk& chunk, const Xyz& v) {
 }
 
 Chunk named(const std::string& name, const Chunk& object) {
-    Chunk chunk(0x4000);
+    Chunk chunk(kNamedObject);
     chunk.str(name).add(object);
     return chunk;
 }
@@ -25,52 +27,56 @@ Chunk mainChunk(const std::vector<Chunk>& children) {
 }
 
 Chunk colorFloat(Rgb rgb) {
-    return Chunk(0x0010).floats({rgb[0], rgb[1], rgb[2]});
+    return Chunk(kColorFloat).floats({rgb[0], rgb[1], rgb[2]});
 }
 
 Chunk colorBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return Chunk(0x0011).u8(r).u8(g).u8(b);
+    return Chunk(kColor24).u8(r).u8(g).u8(b);
 }
 
 Chunk percentInt(std::int16_t percent) {
-    return Chunk(0x0030).s16(percent);
+    return Chunk(kPercentInt).s16(percent);
 }
 
 Chunk percentFloat(float percent) {
-    return Chunk(0x0031).f32(percent);
+    return Chunk(kPercentFloat).f32(percent);
 }
 
 Chunk material(const MaterialDesc& desc) {
-    Chunk entry(0xAFFF);
-    entry.add(Chunk(0xA000).str(desc.name));
+    Chunk entry(kMaterial);
+    entry.add(Chunk(kMaterialName).str(desc.name));
     const std::pair<std::uint16_t, const std::optional<Rgb>*> colors[] = {
-        {0xA010, &desc.ambient}, {0xA020, &desc.diffuse}, {0xA030, &desc.specular}};
+        {kAmbient, &desc.ambient}, {kDiffuse, &desc.diffuse}, {kSpecular, &desc.specular}};
     for (const auto& [id, color] : colors) {
         if (*color) {
             entry.add(Chunk(id).add(colorFloat(**color)));
         }
     }
     const std::pair<std::uint16_t, const std::optional<std::int16_t>*> percents[] = {
-        {0xA040, &desc.shininess}, {0xA041, &desc.shininessStrength}, {0xA050, &desc.transparency}};
+        {kShininess, &desc.shininess},
+        {kShininessStrength, &desc.shininessStrength},
+        {kTransparency, &desc.transparency}};
     for (const auto& [id, percent] : percents) {
         if (*percent) {
             entry.add(Chunk(id).add(percentInt(**percent)));
         }
     }
     if (desc.twoSided) {
-        entry.add(Chunk(0xA081));
+        entry.add(Chunk(kTwoSided));
     }
     if (desc.additive) {
-        entry.add(Chunk(0xA083));
+        entry.add(Chunk(kAdditive));
     }
     const std::pair<std::uint16_t, const std::optional<std::string>*> maps[] = {
-        {0xA200, &desc.textureMap}, {0xA210, &desc.opacityMap}, {0xA220, &desc.reflectionMap}};
+        {kTextureMap, &desc.textureMap},
+        {kOpacityMap, &desc.opacityMap},
+        {kReflectionMap, &desc.reflectionMap}};
     for (const auto& [id, map] : maps) {
         if (*map) {
             Chunk chunk(id);
             chunk.add(percentInt(100));
             if (!(*map)->empty()) {
-                chunk.add(Chunk(0xA300).str(**map));
+                chunk.add(Chunk(kMapName).str(**map));
             }
             entry.add(chunk);
         }
@@ -79,29 +85,29 @@ Chunk material(const MaterialDesc& desc) {
 }
 
 Chunk meshObject(const MeshDesc& desc) {
-    Chunk mesh(0x4100);
-    Chunk points(0x4110);
+    Chunk mesh(kTriangleMesh);
+    Chunk points(kVertexList);
     points.u16(static_cast<std::uint16_t>(desc.vertices.size()));
     for (const Xyz& v : desc.vertices) {
         xyz(points, v);
     }
     mesh.add(points);
-    Chunk faces(0x4120);
+    Chunk faces(kFaceList);
     faces.u16(static_cast<std::uint16_t>(desc.faces.size()));
     for (const auto& f : desc.faces) {
         faces.u16(f[0]).u16(f[1]).u16(f[2]).u16(0);
     }
     for (const auto& [name, list] : desc.groups) {
-        Chunk group(0x4130);
+        Chunk group(kMaterialGroup);
         group.str(name).u16(static_cast<std::uint16_t>(list.size()));
-        for (std::int16_t f : list) {
-            group.s16(f);
+        for (std::uint16_t f : list) {
+            group.u16(f);
         }
         faces.add(group);
     }
     mesh.add(faces);
     if (!desc.uv.empty()) {
-        Chunk uv(0x4140);
+        Chunk uv(kMappingCoords);
         uv.u16(static_cast<std::uint16_t>(desc.uv.size()));
         for (const auto& c : desc.uv) {
             uv.floats({c[0], c[1]});
@@ -109,7 +115,7 @@ Chunk meshObject(const MeshDesc& desc) {
         mesh.add(uv);
     }
     if (desc.matrix) {
-        Chunk matrix(0x4160);
+        Chunk matrix(kMeshMatrix);
         for (float value : *desc.matrix) {
             matrix.f32(value);
         }
@@ -126,7 +132,7 @@ MeshDesc box(const std::string& name, float half, const std::string& materialNam
                              {3, 0, 4, 7}, {4, 5, 6, 7}, {3, 2, 1, 0}};
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     MeshDesc desc{.name = name};
-    std::vector<std::int16_t> all;
+    std::vector<std::uint16_t> all;
     for (const auto& side : sides) {
         const auto first = static_cast<std::uint16_t>(desc.vertices.size());
         for (int i = 0; i < 4; ++i) {
@@ -138,26 +144,28 @@ MeshDesc box(const std::string& name, float half, const std::string& materialNam
             {first, static_cast<std::uint16_t>(first + 1), static_cast<std::uint16_t>(first + 2)});
         desc.faces.push_back(
             {first, static_cast<std::uint16_t>(first + 2), static_cast<std::uint16_t>(first + 3)});
-        all.push_back(static_cast<std::int16_t>(desc.faces.size() - 2));
-        all.push_back(static_cast<std::int16_t>(desc.faces.size() - 1));
+        all.push_back(static_cast<std::uint16_t>(desc.faces.size() - 2));
+        all.push_back(static_cast<std::uint16_t>(desc.faces.size() - 1));
     }
     desc.groups.push_back({materialName, all});
     return desc;
 }
 
 Chunk lightObject(const LightDesc& desc) {
-    Chunk light(0x4600);
+    Chunk light(kLight);
     xyz(light, desc.position);
     if (desc.color) {
         light.add(colorFloat(*desc.color));
     }
     if (desc.spotTarget) {
-        Chunk spot(0x4610);
+        Chunk spot(kSpotlight);
         xyz(spot, *desc.spotTarget).floats({desc.hotspot, desc.falloff});
         light.add(spot);
     }
     const std::pair<std::uint16_t, const std::optional<float>*> values[] = {
-        {0x4659, &desc.innerRange}, {0x465A, &desc.outerRange}, {0x465B, &desc.multiplier}};
+        {kInnerRange, &desc.innerRange},
+        {kOuterRange, &desc.outerRange},
+        {kMultiplier, &desc.multiplier}};
     for (const auto& [id, value] : values) {
         if (*value) {
             light.add(Chunk(id).f32(**value));
@@ -167,14 +175,14 @@ Chunk lightObject(const LightDesc& desc) {
 }
 
 Chunk cameraObject(const CameraDesc& desc) {
-    Chunk camera(0x4700);
+    Chunk camera(kCamera);
     xyz(camera, desc.position);
     xyz(camera, desc.target).floats({desc.bank, desc.lens});
     return named(desc.name, camera);
 }
 
 Chunk segment(std::int32_t start, std::int32_t end) {
-    return Chunk(0xB008).s32(start).s32(end);
+    return Chunk(kSegment).s32(start).s32(end);
 }
 
 Chunk track(std::uint16_t id, const std::vector<Key>& keys, std::uint16_t flags,
@@ -196,14 +204,14 @@ Chunk track(std::uint16_t id, const std::vector<Key>& keys, std::uint16_t flags,
 Chunk node(const NodeDesc& desc) {
     Chunk chunk(desc.tag);
     if (desc.id) {
-        chunk.add(Chunk(0xB030).s16(*desc.id));
+        chunk.add(Chunk(kNodeId).s16(*desc.id));
     }
-    chunk.add(Chunk(0xB010).str(desc.name).u16(0).u16(0).s16(desc.parent));
+    chunk.add(Chunk(kNodeHeader).str(desc.name).u16(0).u16(0).s16(desc.parent));
     if (desc.instance) {
-        chunk.add(Chunk(0xB011).str(*desc.instance));
+        chunk.add(Chunk(kInstanceName).str(*desc.instance));
     }
     if (desc.pivot) {
-        Chunk pivot(0xB013);
+        Chunk pivot(kPivot);
         xyz(pivot, *desc.pivot);
         chunk.add(pivot);
     }

@@ -15,13 +15,15 @@
 #include <utility>
 #include <vector>
 
+#include "io3ds/chunk_ids.h"
 #include "make3ds/chunk_writer.h"
 
 namespace make3ds {
 
-constexpr std::uint16_t kMain = 0x4D4D;
-constexpr std::uint16_t kEditor = 0x3D3D;
-constexpr std::uint16_t kKeyframer = 0xB000;
+// The chunk ids, shared with the import.
+using chunk_id::kEditor;
+using chunk_id::kKeyframer;
+using chunk_id::kMain;
 
 using Rgb = std::array<float, 3>;
 using Xyz = std::array<float, 3>;
@@ -48,7 +50,7 @@ struct MeshDesc {
     std::string name{};
     std::vector<Xyz> vertices{};
     std::vector<std::array<std::uint16_t, 3>> faces{};  // as in the file
-    std::vector<std::pair<std::string, std::vector<std::int16_t>>> groups{};
+    std::vector<std::pair<std::string, std::vector<std::uint16_t>>> groups{};
     std::vector<std::array<float, 2>> uv{};
     std::optional<std::array<float, 12>> matrix{};  // X axis, Y axis, Z axis, origin
 };
@@ -84,12 +86,13 @@ struct Key {
     std::uint16_t splineFlags = 0;
     std::vector<float> spline{};  // one float per set bit of splineFlags
 };
-// 0xB020 .. 0xB024; `count` overrides the number of keys written in the header.
+// chunk_id::kPositionTrack .. kRollTrack; `count` overrides the number of keys written in the
+// header.
 Chunk track(std::uint16_t id, const std::vector<Key>& keys, std::uint16_t flags = 0,
             std::optional<std::uint32_t> count = std::nullopt);
 
 struct NodeDesc {
-    std::uint16_t tag = 0xB002;  // object node; 0xB003 camera, 0xB004 target, 0xB005 light, ...
+    std::uint16_t tag = chunk_id::kObjectNode;  // or another node kind of chunk_id
     std::optional<std::int16_t> id{};
     std::string name{};
     std::int16_t parent = -1;
