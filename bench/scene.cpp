@@ -27,12 +27,13 @@ void sceneFrame(benchmark::State& state, const char* file) {
     mode.width = 640;
     mode.height = 480;
     gfx::NullDevice device(mode);
-    resourceCache.setDevice(&device);
-    resourceCache.setPrefix(path.parent_path().string() + "/");
+    ResourceCache textures;
+    textures.setDevice(&device);
+    textures.setPrefix(path.parent_path().string() + "/");
     Scene scene;
     scene.content.ignoreMissingTextures = true;
     scene.setFolder(path.parent_path().string() + "/");
-    if (!scene.load(path.filename().string())) {
+    if (!scene.load(path.filename().string(), textures)) {
         state.SkipWithError("the scene did not load");
         return;
     }
@@ -48,8 +49,6 @@ void sceneFrame(benchmark::State& state, const char* file) {
     state.counters["allocations"] = static_cast<double>(bench::allocationCount() - before);
     state.counters["nodes"] =
         static_cast<double>(scene.content.meshes.size() + scene.content.dummies.size());
-    resourceCache.resources.clear();
-    resourceCache.device = nullptr;
 }
 
 BENCHMARK_CAPTURE(sceneFrame, rotating_cube, "assimp/RotatingCube.3DS");

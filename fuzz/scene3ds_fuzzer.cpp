@@ -38,7 +38,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     mode.width = 64;
     mode.height = 48;
     device = new gfx::NullDevice(mode);
-    resourceCache.setDevice(device);
     return 0;
 }
 
@@ -47,12 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pwrite(memoryFile, data, size, 0) != static_cast<ssize_t>(size)) {
         std::abort();
     }
+    // One cache per input, so that nothing of one file stays for the next. Image names in the
+    // file are looked up nowhere: every texture stands in as white.
+    ResourceCache textures;
+    textures.setDevice(device);
+    textures.setPrefix("/nonexistent/");
     Scene scene;
-    // Image names in the file are looked up nowhere: every texture stands in as white.
     scene.content.ignoreMissingTextures = true;
-    resourceCache.setPrefix("/nonexistent/");
     scene.setFolder(memoryFolder);
-    if (scene.load(std::to_string(memoryFile))) {
+    if (scene.load(std::to_string(memoryFile), textures)) {
         scene.prepare(*device);
         if (!scene.content.cameras.empty()) {
             scene.findCamera(scene.content.cameras.front()->name);
@@ -62,6 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             scene.render(*device);
         }
     }
-    resourceCache.resources.clear();
     return 0;
 }

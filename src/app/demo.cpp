@@ -3,27 +3,16 @@
 #include <utility>
 
 #include "app/music_player.h"
-#include "core/timer.h"
 #include "layers/image_layer.h"
 #include "layers/scene_layer.h"
+#include "platform/gfx/device.h"
 #include "platform/os/window.h"
-#include "resources/resource_cache.h"
 #include "scene/scene.h"
 
 Demo::Demo() : display(std::make_unique<Display>()) {}
 
-Demo::~Demo() {
-    scenes.clear();
-    sceneLayers.clear();
-    imageLayers.clear();
-    layers.clear();
-    music.reset();
-    // What the device made goes with it: the quads' shared buffer, and the cache's hold on the
-    // device (its textures stay, as inert memory, until the process ends).
-    ImageQuad::releaseSharedBuffer();
-    resourceCache.device = nullptr;
-    display.reset();
-}
+// Out of line, where the owned types are complete.
+Demo::~Demo() = default;
 
 void Demo::addSceneLayer(std::unique_ptr<SceneLayer> layer) {
     sceneLayers.push_back(layer.get());
@@ -56,12 +45,12 @@ ImageLayer* Demo::findImageLayer(int number, float time) const {
 bool Demo::prepare() {
     gfx::Device* device = display->device();
     for (SceneLayer* layer : sceneLayers) {
-        if (!device || !layer->prepare(scenes, *device)) {
+        if (!device || !layer->prepare(scenes, *device, textures)) {
             return false;
         }
     }
     for (ImageLayer* layer : imageLayers) {
-        if (!device || !layer->prepare(*device)) {
+        if (!device || !layer->prepare(*device, textures, quadVertexBuffer)) {
             return false;
         }
     }
@@ -98,8 +87,8 @@ void Demo::frame() {
             os::postQuitMessage(0);  // the frame still draws its remaining layers
         }
         if (layer->visibleAt(t)) {
-            layer->render(*display);
+            layer->render(*display, timer);
         }
     }
-    display->endFrame();
+    display->endFrame(timer);
 }

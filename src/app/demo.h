@@ -1,23 +1,30 @@
 #pragma once
-// The Demo owns everything that is shown or heard: the display, the scenes, the layers of the
-// timeline and the music; it draws one frame of the timeline at a time.
+// The Demo owns everything that is shown or heard: the display, the texture cache, the buffer the
+// image quads share, the music, the layers of the timeline, the scenes and the timeline clock; it
+// draws one frame of the timeline at a time. Its members go in the reverse of their order here:
+// scenes, layers, music, the quads' buffer, the textures, then the display with its device.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/timer.h"
 #include "display/display.h"
+#include "resources/resource_cache.h"
 
 class Layer;
 class SceneLayer;
 class ImageLayer;
 class Scene;
 class MusicPlayer;
+namespace gfx {
+class VertexBuffer;
+}
 
 class Demo {
   public:
     Demo();
-    ~Demo();  // scenes, layers, music, display, in that order
+    ~Demo();
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
 
@@ -36,11 +43,14 @@ class Demo {
     void frame();
 
     std::unique_ptr<Display> display;
-    std::vector<std::unique_ptr<Scene>> scenes;
+    ResourceCache textures;
+    std::unique_ptr<gfx::VertexBuffer> quadVertexBuffer;  // made by the first image quad
+    std::unique_ptr<MusicPlayer> music;
     std::vector<std::unique_ptr<Layer>> layers;  // sorted by number after prepare()
     std::vector<SceneLayer*> sceneLayers;        // declaration order
     std::vector<ImageLayer*> imageLayers;        // declaration order
-    std::unique_ptr<MusicPlayer> music;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    Timer timer;
 
     // The setup dialog's choices (0 = "Default").
     int width = 0;

@@ -2,8 +2,6 @@
 
 #include "platform/os/clock.h"
 
-Timer timer;
-
 void Timer::start() {
     origin = static_cast<float>(os::milliseconds() * 0.001);
 }

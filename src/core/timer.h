@@ -1,5 +1,6 @@
 #pragma once
-// The timeline clock: seconds as 32-bit floats, from the platform's millisecond clock.
+// The timeline clock: seconds as 32-bit floats, from the platform's millisecond clock. The Demo
+// owns the one the production runs on; layers and the overlay read it.
 
 struct Timer {
     float origin = 0.0f;  // seconds; lowered by the start second after start()
@@ -9,5 +10,3 @@ struct Timer {
     // Timeline seconds: the clock minus origin (computed in double, kept by callers as float).
     double now() const;
 };
-
-extern Timer timer;

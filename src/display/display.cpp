@@ -119,13 +119,13 @@ void Display::clearDepth() {
     }
 }
 
-void Display::endFrame() {
+void Display::endFrame(const Timer& timer) {
     if (!ownedDevice) {
         return;
     }
     ownedDevice->endScene();
     if (showStats) {
-        drawStats();
+        drawStats(timer);
     }
     ownedDevice->present();
 }

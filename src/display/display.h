@@ -7,7 +7,7 @@
 //   if (display.create(640, 480, 32, false) != 0) return false;
 //   display.setViewport(0, 0, 640, 480);
 //   display.beginFrame(); display.clear(); ... draw through *display.device() ...;
-//   display.endFrame();
+//   display.endFrame(timer);
 //
 // Before create() (and after a failed one) the frame calls do nothing.
 
@@ -17,6 +17,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/font.h"
 
+struct Timer;
 namespace os {
 struct Window;
 }
@@ -41,11 +42,12 @@ class Display {
     void beginFrame();
     void clear();       // target and depth, to `background` and 1.0
     void clearDepth();  // depth only
-    void endFrame();    // end of scene, the overlay when showStats is set, present
+    // End of scene, the overlay (showing the timer's time) when showStats is set, present.
+    void endFrame(const Timer& timer);
 
     // The overlay (stats_overlay.cpp).
     long createFont();
-    void drawStats();
+    void drawStats(const Timer& timer);
 
     // The generic failure code 0x80004005 as the old 32-bit result: negative.
     static constexpr long kFail = static_cast<std::int32_t>(0x80004005u);
@@ -67,4 +69,8 @@ class Display {
     bool classRegistered = false;
     bool modeChanged = false;
     bool cursorHidden = false;
+    // The overlay's rate measurement.
+    int statsFrames = 0;
+    float statsLastUpdate = 0;  // milliseconds
+    float statsRate = 0;        // frames per second
 };

@@ -7,15 +7,6 @@
 #include "platform/gfx/backend.h"
 #include "platform/os/clock.h"
 
-namespace {
-
-// The rate measurement, process-wide as the overlay's own state.
-int frameCount = 0;
-float lastUpdate = 0;  // milliseconds
-float rate = 0;        // frames per second
-
-}  // namespace
-
 long Display::createFont() {
     statsText[0] = '\0';
     if (!device()) {
@@ -25,21 +16,21 @@ long Display::createFont() {
     return font ? 0 : kFail;
 }
 
-void Display::drawStats() {
+void Display::drawStats(const Timer& timer) {
     // A monotonic clock from the start of the program: processor time, which the C library's
     // clock() counts here, would misstate the rate whenever the process waits.
     const float c = static_cast<float>(os::milliseconds());
-    ++frameCount;
-    if (c - lastUpdate > 1000) {
-        rate = frameCount * 1000 / (c - lastUpdate);
-        frameCount = 0;
-        lastUpdate = c;
+    ++statsFrames;
+    if (c - statsLastUpdate > 1000) {
+        statsRate = statsFrames * 1000 / (c - statsLastUpdate);
+        statsFrames = 0;
+        statsLastUpdate = c;
     }
     gfx::DisplayMode mode;
     const bool known = gfx::adapterDisplayMode(mode);
     const int depth = known && mode.format == gfx::Format::X8R8G8B8 ? 32 : 16;
     const float t = static_cast<float>(timer.now());
-    std::snprintf(statsText, sizeof statsText, "%0.2f fps (%dx%dx%d)\ntime: %f", rate,
+    std::snprintf(statsText, sizeof statsText, "%0.2f fps (%dx%dx%d)\ntime: %f", statsRate,
                   static_cast<int>(backBuffer.width), static_cast<int>(backBuffer.height), depth,
                   t);
     if (!font) {

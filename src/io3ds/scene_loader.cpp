@@ -8,8 +8,8 @@
 #include "io3ds/chunk_ids.h"
 #include "io3ds/load_3ds.h"
 
-bool load3ds(SceneContent& content, std::string_view path, float scale) {
-    SceneLoader loader(content, scale);
+bool load3ds(SceneContent& content, std::string_view path, float scale, ResourceCache& textures) {
+    SceneLoader loader(content, scale, textures);
     return loader.load(path);
 }
 

@@ -5,7 +5,7 @@
 // the SceneContent. Public for the tests; the engine calls load3ds.
 //
 //   SceneContent content;
-//   SceneLoader loader(content, 0.1f);
+//   SceneLoader loader(content, 0.1f, textures);
 //   bool ok = loader.load(path);
 
 #include <cstdint>
@@ -17,9 +17,13 @@
 #include "io3ds/chunk_reader.h"
 #include "scene/scene_content.h"
 
+class ResourceCache;
+
 class SceneLoader {
   public:
-    SceneLoader(SceneContent& target, float loadScale) : content(target), scale(loadScale) {}
+    // The images the file's materials name go into `cache`.
+    SceneLoader(SceneContent& target, float loadScale, ResourceCache& cache)
+        : content(target), scale(loadScale), textures(cache) {}
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
 
@@ -52,6 +56,7 @@ class SceneLoader {
     SceneContent& content;
     ChunkReader reader;
     float scale;
+    ResourceCache& textures;
 
     // Registers.
     std::string currentName;

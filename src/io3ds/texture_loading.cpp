@@ -10,13 +10,13 @@
 namespace {
 
 // Stands in for an absent image when missing textures are tolerated: one opaque white texel.
-bool addWhiteTexture(const std::string& name) {
-    if (ResourceCache::find(resourceCache.resources, name) || !resourceCache.device) {
+bool addWhiteTexture(ResourceCache& cache, const std::string& name) {
+    if (ResourceCache::find(cache.resources, name) || !cache.device) {
         return true;
     }
     auto texture = std::make_unique<Texture>();
     texture->name = name;
-    texture->texture = resourceCache.device->createTexture(1, 1, 1, gfx::Format::A8R8G8B8);
+    texture->texture = cache.device->createTexture(1, 1, 1, gfx::Format::A8R8G8B8);
     gfx::LockedRect locked;
     if (texture->texture && texture->texture->lockRect(0, locked)) {
         *static_cast<std::uint32_t*>(locked.bits) = 0xFFFFFFFF;
@@ -27,12 +27,12 @@ bool addWhiteTexture(const std::string& name) {
     texture->imageInfo.depth = 1;
     texture->imageInfo.mipLevels = 1;
     texture->imageInfo.format = gfx::Format::A8R8G8B8;
-    resourceCache.resources.push_back(std::move(texture));
+    cache.resources.push_back(std::move(texture));
     return true;
 }
 
-bool present(const std::string& name) {
-    std::FILE* file = name.empty() ? nullptr : os::openFile(resourceCache.prefix + name, "rb");
+bool present(const ResourceCache& cache, const std::string& name) {
+    std::FILE* file = name.empty() ? nullptr : os::openFile(cache.prefix + name, "rb");
     if (file) {
         std::fclose(file);
     }
@@ -43,7 +43,7 @@ bool present(const std::string& name) {
 
 bool SceneLoader::loadTextures() {
     auto missing = [&](const std::string& name) {
-        if (!content.ignoreMissingTextures || present(name)) {
+        if (!content.ignoreMissingTextures || present(textures, name)) {
             return false;
         }
         if (std::find(content.missingTextures.begin(), content.missingTextures.end(), name) ==
@@ -54,9 +54,9 @@ bool SceneLoader::loadTextures() {
     };
     auto load = [&](const std::string& name) {
         if (missing(name)) {
-            return addWhiteTexture(name);
+            return addWhiteTexture(textures, name);
         }
-        return resourceCache.loadTexture(name, true) != nullptr;
+        return textures.loadTexture(name, true) != nullptr;
     };
     for (const auto& material : content.materials) {
         if (material->mapFlags & 2u) {
@@ -68,11 +68,11 @@ bool SceneLoader::loadTextures() {
             const bool alphaMissing = missing(material->opacityMap);
             bool loaded;
             if (colourMissing) {
-                loaded = addWhiteTexture(colour);
+                loaded = addWhiteTexture(textures, colour);
             } else if (alphaMissing) {
-                loaded = resourceCache.loadTexture(colour, true) != nullptr;
+                loaded = textures.loadTexture(colour, true) != nullptr;
             } else {
-                loaded = resourceCache.loadTextureWithAlpha(colour, material->opacityMap, true);
+                loaded = textures.loadTextureWithAlpha(colour, material->opacityMap, true);
             }
             if (!loaded) {
                 return false;

@@ -44,12 +44,14 @@ void ImageLayer::addColorKey(float time, const float argb[4]) {
     colorTrack.addKey(key);
 }
 
-bool ImageLayer::prepare(gfx::Device& device) {
-    const bool loaded = alphaName.empty() ? quad.load(name) : quad.loadWithAlpha(name, alphaName);
+bool ImageLayer::prepare(gfx::Device& device, ResourceCache& cache,
+                         std::unique_ptr<gfx::VertexBuffer>& quadBuffer) {
+    const bool loaded =
+        alphaName.empty() ? quad.load(cache, name) : quad.loadWithAlpha(cache, name, alphaName);
     if (!loaded) {
         return false;
     }
-    quad.prepare(device);
+    quad.prepare(device, quadBuffer);
     positionTrack.prepare();
     scaleTrack.prepare();
     angleTrack.prepare();
@@ -57,7 +59,7 @@ bool ImageLayer::prepare(gfx::Device& device) {
     return true;
 }
 
-void ImageLayer::render(Display& display) {
+void ImageLayer::render(Display& display, const Timer& timer) {
     const float t = static_cast<float>(timer.now()) - start;
     quad.position = positionTrack.evaluate(t);
     quad.scale = scaleTrack.evaluate(t);

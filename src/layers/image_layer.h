@@ -12,7 +12,7 @@
 
 class ImageLayer : public Layer {
   public:
-    void render(Display& display) override;
+    void render(Display& display, const Timer& timer) override;
 
     // Keys at layer-local time; tcb = tension, continuity, bias.
     void addPositionKey(float time, const float position[2], const float tcb[3]);
@@ -21,9 +21,10 @@ class ImageLayer : public Layer {
     // alpha, red, green, blue in 0 to 255.
     void addColorKey(float time, const float argb[4]);
 
-    // Loads the picture (and its alpha map), prepares the quad and the tracks; false when the
-    // picture could not be loaded.
-    bool prepare(gfx::Device& device);
+    // Loads the picture (and its alpha map) through the cache, prepares the quad on the shared
+    // buffer and the tracks; false when the picture could not be loaded.
+    bool prepare(gfx::Device& device, ResourceCache& cache,
+                 std::unique_ptr<gfx::VertexBuffer>& quadBuffer);
 
     ImageQuad quad;
     std::string alphaName;      // alpha-map file; empty when the picture has none

@@ -8,9 +8,6 @@
 
 namespace {
 
-// One buffer of four screen vertices shared by every quad; it lives as long as the device.
-std::unique_ptr<gfx::VertexBuffer> quadVertexBuffer;
-
 constexpr std::uint32_t kQuadBytes = 4 * sizeof(gfx::ScreenVertex);
 
 void set(gfx::Device& device, gfx::RenderState state, std::uint32_t value) {
@@ -43,19 +40,22 @@ void ImageQuad::setSub(bool value) {
     }
 }
 
-bool ImageQuad::load(const std::string& imageName) {
+bool ImageQuad::load(ResourceCache& cache, const std::string& imageName) {
     name = imageName;
-    texture = resourceCache.loadTexture(imageName, false);
+    textures = &cache;
+    texture = cache.loadTexture(imageName, false);
     return texture != nullptr;
 }
 
-bool ImageQuad::loadWithAlpha(const std::string& imageName, const std::string& alphaName) {
+bool ImageQuad::loadWithAlpha(ResourceCache& cache, const std::string& imageName,
+                              const std::string& alphaName) {
     name = imageName;
-    texture = resourceCache.loadTextureWithAlpha(imageName, alphaName, false);
+    textures = &cache;
+    texture = cache.loadTextureWithAlpha(imageName, alphaName, false);
     return texture != nullptr;
 }
 
-void ImageQuad::prepare(gfx::Device& device) {
+void ImageQuad::prepare(gfx::Device& device, std::unique_ptr<gfx::VertexBuffer>& sharedBuffer) {
     textureHasAlpha = texture->hasAlpha == 1;
     const float w = static_cast<float>(texture->imageInfo.width);
     const float h = static_cast<float>(texture->imageInfo.height);
@@ -63,20 +63,17 @@ void ImageQuad::prepare(gfx::Device& device) {
     corners[1] = {w / 2, -h / 2};
     corners[2] = {-w / 2, h / 2};
     corners[3] = {w / 2, h / 2};
-    if (!quadVertexBuffer) {
-        quadVertexBuffer = device.createVertexBuffer(kQuadBytes, gfx::kUsageWriteOnly,
-                                                     gfx::kFvfScreen, gfx::Pool::Managed);
+    if (!sharedBuffer) {
+        sharedBuffer = device.createVertexBuffer(kQuadBytes, gfx::kUsageWriteOnly, gfx::kFvfScreen,
+                                                 gfx::Pool::Managed);
     }
-}
-
-void ImageQuad::releaseSharedBuffer() {
-    quadVertexBuffer.reset();
+    vertexBuffer = sharedBuffer.get();
 }
 
 void ImageQuad::draw(gfx::Device& device) {
     using gfx::RenderState;
     using gfx::TextureStageState;
-    if (!quadVertexBuffer) {
+    if (!vertexBuffer) {
         return;
     }
     // The virtual 640 × 480 screen stretched over the viewport.
@@ -89,7 +86,7 @@ void ImageQuad::draw(gfx::Device& device) {
     static constexpr float kV[4] = {0, 0, 1, 1};
 
     void* bits = nullptr;
-    if (!quadVertexBuffer->lock(0, kQuadBytes, &bits, 0)) {
+    if (!vertexBuffer->lock(0, kQuadBytes, &bits, 0)) {
         return;
     }
     auto* vertices = static_cast<gfx::ScreenVertex*>(bits);
@@ -107,9 +104,9 @@ void ImageQuad::draw(gfx::Device& device) {
         vertices[i].u = kU[i];
         vertices[i].v = kV[i];
     }
-    quadVertexBuffer->unlock();
+    vertexBuffer->unlock();
 
-    device.setStreamSource(0, quadVertexBuffer.get(), sizeof(gfx::ScreenVertex));
+    device.setStreamSource(0, vertexBuffer, sizeof(gfx::ScreenVertex));
     set(device, RenderState::Lighting, 0u);
     set(device, RenderState::SpecularEnable, 0u);
     device.setVertexShader(gfx::kFvfScreen);
@@ -128,8 +125,10 @@ void ImageQuad::draw(gfx::Device& device) {
     stage(device, 0, TextureStageState::AlphaOp, gfx::TextureOp::Modulate);
     stage(device, 0, TextureStageState::AlphaArg1, gfx::TextureArg::Texture);
     stage(device, 0, TextureStageState::AlphaArg2, gfx::TextureArg::Diffuse);
-    resourceCache.bindTexture(0, texture);
-    resourceCache.bindTexture(1, nullptr);
+    if (textures) {
+        textures->bindTexture(0, texture);
+        textures->bindTexture(1, nullptr);
+    }
 
     // Three tests, each overriding the one before.
     if ((color >> 24) < 0xFF || textureHasAlpha) {

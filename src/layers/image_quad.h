@@ -3,36 +3,41 @@
 // over the viewport, drawn with normal, additive or inverse-alpha blending.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "anim/vector3.h"
 
+class ResourceCache;
 class Texture;
 namespace gfx {
 class Device;
-}
+class VertexBuffer;
+}  // namespace gfx
 
 class ImageQuad {
   public:
     void setAdd(bool value);  // on clears sub
     void setSub(bool value);  // on clears add
-    // Loads the picture through the texture cache; false when it could not (reported there).
-    bool load(const std::string& imageName);
-    bool loadWithAlpha(const std::string& imageName, const std::string& alphaName);
-    // Corners from the picture's own size; the shared vertex buffer on first use.
-    void prepare(gfx::Device& device);
+    // Loads the picture through the texture cache, which binds it when the quad draws; false
+    // when it could not (reported there).
+    bool load(ResourceCache& cache, const std::string& imageName);
+    bool loadWithAlpha(ResourceCache& cache, const std::string& imageName,
+                       const std::string& alphaName);
+    // Corners from the picture's own size. Every quad of a production draws through one buffer
+    // of four vertices, which its owner keeps; the first prepare makes it.
+    void prepare(gfx::Device& device, std::unique_ptr<gfx::VertexBuffer>& sharedBuffer);
     void draw(gfx::Device& device);
-    // Releases the vertex buffer all quads share, before its device goes; the next prepare makes
-    // a new one.
-    static void releaseSharedBuffer();
 
     struct Corner {
         float x, y;
     };
 
     std::string name;
-    Texture* texture = nullptr;  // owned by the texture cache
-    Corner corners[4] = {};      // top-left, top-right, bottom-left, bottom-right; virtual units
+    Texture* texture = nullptr;                 // owned by the texture cache
+    ResourceCache* textures = nullptr;          // the cache it came from
+    gfx::VertexBuffer* vertexBuffer = nullptr;  // the shared buffer, owned by the production
+    Corner corners[4] = {};  // top-left, top-right, bottom-left, bottom-right; virtual units
     bool add = false;
     bool sub = false;
     bool textureHasAlpha = false;

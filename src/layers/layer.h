@@ -5,13 +5,14 @@
 #include <string>
 
 class Display;
+struct Timer;
 
 class Layer {
   public:
     virtual ~Layer() = default;
 
-    // Draws the layer for the current time; called only while it is visible.
-    virtual void render(Display& display) = 0;
+    // Draws the layer for the timer's current time; called only while it is visible.
+    virtual void render(Display& display, const Timer& timer) = 0;
 
     bool visibleAt(float t) const { return t >= start && t < end; }
 

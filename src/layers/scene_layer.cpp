@@ -5,7 +5,8 @@
 #include "resources/resource_cache.h"
 #include "scene/scene.h"
 
-bool SceneLayer::prepare(std::vector<std::unique_ptr<Scene>>& scenes, gfx::Device& device) {
+bool SceneLayer::prepare(std::vector<std::unique_ptr<Scene>>& scenes, gfx::Device& device,
+                         ResourceCache& textures) {
     scene = ResourceCache::find(scenes, name);
     if (scene) {
         return scene->findCamera(camera);
@@ -14,14 +15,14 @@ bool SceneLayer::prepare(std::vector<std::unique_ptr<Scene>>& scenes, gfx::Devic
     scenes.push_back(std::make_unique<Scene>());
     scene = scenes.back().get();
     scene->setFolder("tavara//");
-    if (!scene->load(name) || !scene->findCamera(camera)) {
+    if (!scene->load(name, textures) || !scene->findCamera(camera)) {
         return false;
     }
     scene->prepare(device);
     return true;
 }
 
-void SceneLayer::render(Display& display) {
+void SceneLayer::render(Display& display, const Timer& timer) {
     gfx::Device* device = display.device();
     if (!scene || !device) {
         return;

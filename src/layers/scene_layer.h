@@ -4,8 +4,8 @@
 // clearing every time it draws.
 //
 //   for (SceneLayer* layer : demo.sceneLayers)
-//       if (!layer->prepare(demo.scenes, *display.device())) return false;
-//   ... every frame while visible: layer->render(display);
+//       if (!layer->prepare(demo.scenes, *display.device(), demo.textures)) return false;
+//   ... every frame while visible: layer->render(display, timer);
 
 #include <memory>
 #include <string>
@@ -13,6 +13,7 @@
 
 #include "layers/layer.h"
 
+class ResourceCache;
 class Scene;
 namespace gfx {
 class Device;
@@ -20,11 +21,12 @@ class Device;
 
 class SceneLayer : public Layer {
   public:
-    // Finds the scene of this layer's file among `scenes`, or loads it from "tavara//" and
-    // prepares its buffers, and checks the camera. False after the loader's or the camera's
-    // message.
-    bool prepare(std::vector<std::unique_ptr<Scene>>& scenes, gfx::Device& device);
-    void render(Display& display) override;
+    // Finds the scene of this layer's file among `scenes`, or loads it from "tavara//" (its
+    // textures through `textures`) and prepares its buffers, and checks the camera. False after
+    // the loader's or the camera's message.
+    bool prepare(std::vector<std::unique_ptr<Scene>>& scenes, gfx::Device& device,
+                 ResourceCache& textures);
+    void render(Display& display, const Timer& timer) override;
 
     Scene* scene = nullptr;           // shared by every layer of the same file; the Demo owns it
     std::string camera = "Camera01";  // the camera the layer looks through

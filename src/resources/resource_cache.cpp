@@ -6,8 +6,6 @@
 #include "core/log.h"
 #include "platform/gfx/image_texture.h"
 
-ResourceCache resourceCache;
-
 namespace {
 
 using gfx::Format;

@@ -1,11 +1,12 @@
 #pragma once
 // The texture cache: every texture loaded once by name from the data folder, in a format the
-// device supports, optionally with an alpha map merged into its alpha channel. Textures live until
-// the process ends.
+// device supports, optionally with an alpha map merged into its alpha channel. Textures live as
+// long as the cache, which must go before its device.
 //
-//   resourceCache.setDevice(&device);
-//   resourceCache.setPrefix("tavara//");
-//   Texture* logo = resourceCache.loadTextureWithAlpha("logo.jpg", "logomask.jpg", false);
+//   ResourceCache textures;
+//   textures.setDevice(&device);
+//   textures.setPrefix("tavara//");
+//   Texture* logo = textures.loadTextureWithAlpha("logo.jpg", "logomask.jpg", false);
 
 #include <cstdint>
 #include <memory>
@@ -59,5 +60,3 @@ class ResourceCache {
     Texture* add(const std::string& name, std::unique_ptr<gfx::Texture> texture,
                  const gfx::ImageInfo& info, bool hasAlpha);
 };
-
-extern ResourceCache resourceCache;

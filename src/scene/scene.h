@@ -5,7 +5,7 @@
 //
 //   Scene scene;
 //   scene.setFolder("tavara//");
-//   if (!scene.load("scene.3ds") || !scene.findCamera("Camera01")) ...;  // errors were shown
+//   if (!scene.load("scene.3ds", textures) || !scene.findCamera("Camera01")) ...;  // shown
 //   scene.prepare(device);
 //   every frame: scene.setFps(30); scene.findCamera(name); scene.setTime(t); scene.render(device);
 
@@ -19,6 +19,7 @@
 #include "resources/resource.h"
 #include "scene/scene_content.h"
 
+class ResourceCache;
 class Texture;
 
 // A run of faces drawn with one material: one material group of one mesh.
@@ -54,9 +55,10 @@ class Scene : public Resource {
 
     // The prefix put before file names, as it is ("tavara//").
     void setFolder(std::string_view text) { folder = text; }
-    // Reads folder + fileName and builds the render materials and batches. False when the file
-    // or one of its textures cannot be loaded (the error has been shown).
-    bool load(std::string_view fileName);
+    // Reads folder + fileName, its textures into `cache`, and builds the render materials and
+    // batches. False when the file or one of its textures cannot be loaded (the error has been
+    // shown). The scene binds its textures through that cache when it draws.
+    bool load(std::string_view fileName, ResourceCache& cache);
     // Selects the camera named exactly so; otherwise shows "Could not found the camera named: %s"
     // and keeps the previous one.
     bool findCamera(std::string_view cameraName);
@@ -76,6 +78,7 @@ class Scene : public Resource {
     SceneContent content;
     float fps = 30.0f;
     std::string folder;
+    ResourceCache* textures = nullptr;  // where its textures are; set by load
 
   private:
     std::vector<SceneNode*> evaluationStack;  // reserved at load for the whole tree

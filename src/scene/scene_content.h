@@ -3,7 +3,7 @@
 // hierarchy. Plain data: io3ds/ fills it (io3ds/load_3ds.h), the Scene evaluates and draws it.
 //
 //   SceneContent content;
-//   if (!load3ds(content, "tavara//scene.3ds", 0.1f)) ...;   // the error has been shown
+//   if (!load3ds(content, "tavara//scene.3ds", 0.1f, textures)) ...;   // the error was shown
 //   for (SceneNode* root : content.nodes) ...
 //
 // Each object is owned by exactly one of the owning lists; `nodes` and every node's children only

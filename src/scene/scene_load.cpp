@@ -13,10 +13,11 @@ Scene::~Scene() {
     renderMaterials.clear();
 }
 
-bool Scene::load(std::string_view fileName) {
+bool Scene::load(std::string_view fileName, ResourceCache& cache) {
     std::string path = folder;
     path += fileName;
-    if (!load3ds(content, path, 0.1f)) {
+    textures = &cache;
+    if (!load3ds(content, path, 0.1f, cache)) {
         Log::write("3DSn lataaminen kusi!\n");
         return false;
     }
@@ -63,12 +64,12 @@ void Scene::buildRenderMaterials() {
         r->deviceMaterial.emissive = {0.0f, 0.0f, 0.0f, alpha};
         r->deviceMaterial.power = m->shininess * 100.0f;
         if (!m->textureMap.empty()) {
-            r->texture = findTexture(m->textureMap);
+            r->texture = findTexture(*textures, m->textureMap);
         } else if (!m->opacityMap.empty()) {
-            r->texture = findTexture(m->opacityMap);
+            r->texture = findTexture(*textures, m->opacityMap);
         }
         if (!m->reflectionMap.empty()) {
-            r->reflectionTexture = findTexture(m->reflectionMap);
+            r->reflectionTexture = findTexture(*textures, m->reflectionMap);
         }
         renderMaterials.push_back(std::move(r));
     }

@@ -116,7 +116,7 @@ void Scene::render(gfx::Device& device) {
     device.setTextureStageState(1, TextureStageState::ColorOp, disable);
     device.setTextureStageState(1, TextureStageState::AlphaOp, disable);
     device.setTexture(0, nullptr);
-    bindTexture(0, nullptr);
+    bindTexture(textures, 0, nullptr);
 
     setLights(device);
     setCamera(device);
@@ -138,7 +138,7 @@ void Scene::render(gfx::Device& device) {
         }
         device.setTextureStageState(0, TextureStageState::ColorOp, material->colorOp);
         device.setMaterial(material->deviceMaterial);
-        bindTexture(0, material->texture);
+        bindTexture(textures, 0, material->texture);
         for (const DrawBatch& batch : material->batches) {
             drawBatch(device, batch, material->twoSided);
             if (material->reflectionTexture) {
@@ -269,14 +269,14 @@ void Scene::drawReflection(gfx::Device& device, const RenderMaterial& material,
     device.setRenderState(RenderState::SrcBlend, toValue(gfx::Blend::One));
     device.setRenderState(RenderState::DestBlend, toValue(gfx::Blend::One));
     device.setTextureStageState(0, TextureStageState::ColorOp, toValue(gfx::TextureOp::SelectArg1));
-    bindTexture(0, material.reflectionTexture);
+    bindTexture(textures, 0, material.reflectionTexture);
     drawBatch(device, batch, material.twoSided);
 
     device.setRenderState(RenderState::SrcBlend, material.srcBlend);
     device.setRenderState(RenderState::DestBlend, material.destBlend);
     device.setRenderState(RenderState::AlphaBlendEnable, material.alphaBlend);
     device.setTextureStageState(0, TextureStageState::ColorOp, material.colorOp);
-    bindTexture(0, material.texture);
+    bindTexture(textures, 0, material.texture);
 
     device.setTextureStageState(0, TextureStageState::TextureTransformFlags, savedFlags);
     device.setTextureStageState(0, TextureStageState::TexCoordIndex, savedIndex);

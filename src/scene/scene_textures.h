@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string>
 
+class ResourceCache;
 class Texture;
 
 // The texture loaded under exactly that name, or none.
-const Texture* findTexture(const std::string& name);
-// Binds the texture (or none) on the cache's device.
-void bindTexture(std::uint32_t stage, const Texture* texture);
+const Texture* findTexture(const ResourceCache& cache, const std::string& name);
+// Binds the texture (or none) on the cache's device; nothing without a cache.
+void bindTexture(ResourceCache* cache, std::uint32_t stage, const Texture* texture);

@@ -5,10 +5,8 @@
 #include "app/demo.h"
 #include "app/music_player.h"
 #include "core/error_box.h"
-#include "core/timer.h"
 #include "core/truncate.h"
 #include "display/display.h"
-#include "resources/resource_cache.h"
 #include "script/interpreter.h"
 #include "script/script.h"
 
@@ -107,16 +105,16 @@ bool finish(Demo& demo, const RunState& state) {
     display.setViewport(
         percentOf(demo.width, state.viewportLeft), percentOf(demo.height, state.viewportUp),
         percentOf(demo.width, state.viewportWidth), percentOf(demo.height, state.viewportHeight));
-    resourceCache.setDevice(display.device());
-    resourceCache.setPrefix("tavara//");
+    demo.textures.setDevice(display.device());
+    demo.textures.setPrefix("tavara//");
     if (!demo.prepare()) {
         return false;
     }
     if (!state.musicName.empty()) {
         demo.loadMusic("tavara//" + state.musicName);
     }
-    timer.start();
-    timer.origin -= static_cast<float>(demo.startTime);
+    demo.timer.start();
+    demo.timer.origin -= static_cast<float>(demo.startTime);
     if (demo.music) {
         demo.music->play();
     }

@@ -21,7 +21,7 @@ class RecordingLayer : public Layer {
         start = from;
         end = to;
     }
-    void render(Display&) override { log.push_back(number); }
+    void render(Display&, const Timer&) override { log.push_back(number); }
 
   private:
     std::vector<int>& log;
@@ -33,7 +33,7 @@ class FrameLoop : public testing::Test {
         testing_support::startHeadlessPlatform();
         drainQueue();
         os::setClock(0);
-        timer.start();
+        demo.timer.start();
     }
     void TearDown() override { drainQueue(); }
 

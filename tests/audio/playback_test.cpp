@@ -53,7 +53,7 @@ TEST_F(Playback, DummyDeviceConsumesTheMusicWhileFramesAreDrawn) {
     Demo demo;
     demo.loadMusic(path);
     ASSERT_NE(demo.music, nullptr);
-    timer.start();
+    demo.timer.start();
     demo.music->play();
     drawUntilMixed(demo, 44100 / 2);
     EXPECT_GE(audio::mixedFrames(), 44100u / 2);

@@ -43,6 +43,7 @@ class DisplayCalls : public testing::Test {
     gfx::RecordingDevice& recorder(Display& display) {
         return *static_cast<gfx::RecordingDevice*>(display.device());
     }
+    Timer timer;  // the time the overlay shows
 };
 
 TEST_F(DisplayCalls, ViewportMapsRequestedPixelsOntoTheBackBuffer) {
@@ -94,7 +95,7 @@ TEST_F(DisplayCalls, FrameBracket) {
     display.beginFrame();
     display.clear();
     display.clearDepth();
-    display.endFrame();
+    display.endFrame(timer);
     EXPECT_EQ(calls,
               (std::vector<std::string>{"beginScene()", "clear(3, 0xFFFF2233, 1, 0)",
                                         "clear(2, 0xFFFF2233, 1, 0)", "endScene()", "present()"}));
@@ -106,7 +107,7 @@ TEST_F(DisplayCalls, OverlayDrawsBetweenEndOfSceneAndPresent) {
     display.showStats = true;
     auto& calls = recorder(display).calls;
     calls.clear();
-    display.endFrame();
+    display.endFrame(timer);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front(), "endScene()");
     EXPECT_EQ(calls.back(), "present()");
@@ -130,7 +131,7 @@ TEST_F(DisplayCalls, UnsupportedFullScreenAsksAndNoEndsStartUp) {
     // Frames are harmless without a device.
     display.beginFrame();
     display.clear();
-    display.endFrame();
+    display.endFrame(timer);
 }
 
 TEST_F(DisplayCalls, UnsupportedFullScreenYesRunsInAWindow) {
@@ -163,27 +164,27 @@ class StatsText : public DisplayCalls {
 TEST_F(StatsText, RateAndTime) {
     Display display;
     ASSERT_EQ(display.create(640, 480, 32, false), 0);
-    // The measurement is process-wide: a frame long after any earlier one renews it whatever
-    // came before, with the frames counted since then.
+    // The measurement is the display's own: a frame long after its creation renews it, with the
+    // frames counted since then.
     const double t0 = 1000000;
     os::setClock(t0);
-    display.drawStats();
+    display.drawStats(timer);
     EXPECT_NE(std::strstr(display.statsText, "\ntime: 1000.000000"), nullptr);
     // Renewed only once more than a second has passed: two frames in 1.001 s.
     os::setClock(t0 + 500);
-    display.drawStats();
+    display.drawStats(timer);
     const std::string before = display.statsText;
     os::setClock(t0 + 1000);
-    display.drawStats();
+    display.drawStats(timer);
     EXPECT_EQ(before.substr(0, before.find(' ')),
               std::string(display.statsText).substr(0, before.find(' ')));
     os::setClock(t0 + 1001);
-    display.drawStats();
+    display.drawStats(timer);
     EXPECT_STREQ(display.statsText, "3.00 fps (640x480x32)\ntime: 1001.000977");
     // At 12.25 s of timeline, six decimals.
     timer.origin = 0;
     os::setClock(12250);
-    display.drawStats();
+    display.drawStats(timer);
     EXPECT_STREQ(std::strchr(display.statsText, '\n'), "\ntime: 12.250000");
 }
 
@@ -197,7 +198,7 @@ TEST_F(StatsText, BackBufferSizeWithDesktopDepth) {
         restartHeadless(c.width, c.height, c.bits);
         Display display;
         ASSERT_EQ(display.create(640, 480, 32, false), 0);
-        display.drawStats();
+        display.drawStats(timer);
         EXPECT_NE(std::strstr(display.statsText, c.size), nullptr) << display.statsText;
     }
 }
@@ -206,7 +207,7 @@ TEST_F(StatsText, LongTextIsCut) {
     Display display;
     ASSERT_EQ(display.create(640, 480, 32, false), 0);
     os::setClock(1e22);
-    display.drawStats();
+    display.drawStats(timer);
     EXPECT_EQ(std::strlen(display.statsText), 51u);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/timer.h"
 #include "display/display.h"
 #include "platform/gfx/backend.h"
 #include "platform/gfx/png_writer.h"
@@ -26,7 +27,7 @@ TEST(OverlayPicture, YellowTextInTheViewportsUpperLeftCorner) {
     display.showStats = true;
     display.beginFrame();
     display.clear();
-    display.endFrame();
+    display.endFrame(Timer{});
     std::vector<std::uint32_t> pixels;
     ASSERT_TRUE(display.device()->readBackBuffer(pixels));
 

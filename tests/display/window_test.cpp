@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/timer.h"
 #include "display/display.h"
 #include "platform/gfx/backend.h"
 #include "platform/gfx/image_file.h"
@@ -61,7 +62,7 @@ TEST(DisplayChild, Run) {
                 } else {
                     display.beginFrame();
                     display.clear();
-                    display.endFrame();
+                    display.endFrame(Timer{});
                 }
             }
             std::printf("quit\n");

@@ -36,7 +36,8 @@ TEST(ChunkWalk, MissingFileIsReported) {
     testing_support::startHeadlessPlatform();
     testing_support::MessageBoxCapture boxes;
     SceneContent content;
-    EXPECT_FALSE(load3ds(content, "/nonexistent/scene.3ds", 0.1f));
+    ResourceCache textures;
+    EXPECT_FALSE(load3ds(content, "/nonexistent/scene.3ds", 0.1f, textures));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].caption, "Error!");
     EXPECT_EQ(boxes.boxes()[0].text, "3DS file /nonexistent/scene.3ds not found!");
@@ -130,7 +131,8 @@ TEST(ChunkWalk, StringsEndAtTheirZeroOrAtTheEndOfTheData) {
     const std::string path = tempPath("unterminated.3ds");
     make3ds::writeFile(path, bytes);
     SceneContent content;
-    SceneLoader loader(content, 0.1f);
+    ResourceCache textures;
+    SceneLoader loader(content, 0.1f, textures);
     ASSERT_TRUE(loader.load(path));
     std::filesystem::remove(path);
     EXPECT_EQ(loader.currentName, "Unterminated");
@@ -145,7 +147,8 @@ TEST(ChunkWalk, StringsEndAtTheirZeroOrAtTheEndOfTheData) {
 
 TEST(ChunkWalk, ReadVectorScalesAndSwapsTheLastTwoComponents) {
     SceneContent content;
-    SceneLoader loader(content, 0.1f);
+    ResourceCache textures;
+    SceneLoader loader(content, 0.1f, textures);
     const std::string bytes = Chunk(0).floats({1, 2, 3}).bytes().substr(6);
     loader.reader.setData(bytes.data(), static_cast<std::int32_t>(bytes.size()));
     const Vector3 v = loader.readVector();

@@ -9,6 +9,7 @@
 #include "io3ds/load_3ds.h"
 #include "make3ds/chunk_writer.h"
 #include "make3ds/scene_chunks.h"
+#include "resources/resource_cache.h"
 #include "scene/scene_content.h"
 #include "support/headless.h"
 
@@ -25,7 +26,8 @@ inline bool loadBytes(SceneContent& content, const std::string& bytes) {
     testing_support::startHeadlessPlatform();
     const std::string path = tempPath("fixture.3ds");
     make3ds::writeFile(path, bytes);
-    const bool ok = load3ds(content, path, 0.1f);
+    ResourceCache textures;  // without a device: a material's image fails to load
+    const bool ok = load3ds(content, path, 0.1f, textures);
     std::filesystem::remove(path);
     return ok;
 }

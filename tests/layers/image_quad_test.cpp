@@ -26,18 +26,15 @@ class ImageQuadCalls : public testing::Test {
         picture.imageInfo.width = 256;
         picture.imageInfo.height = 128;
         picture.texture = device.createTexture(256, 128, 1, gfx::Format::A8R8G8B8);
-        resourceCache.setDevice(&device);
+        textures.setDevice(&device);
         quad.texture = &picture;
-        quad.prepare(device);
+        quad.textures = &textures;
+        quad.prepare(device, sharedBuffer);
         gfx::Viewport viewport;
         viewport.width = 640;
         viewport.height = 480;
         device.setViewport(viewport);
         device.calls.clear();
-    }
-    void TearDown() override {
-        ImageQuad::releaseSharedBuffer();
-        resourceCache.device = nullptr;
     }
 
     // The blending calls after the stage-1 texture is unbound.
@@ -50,6 +47,8 @@ class ImageQuadCalls : public testing::Test {
     }
 
     gfx::RecordingDevice device{mode640()};
+    ResourceCache textures;
+    std::unique_ptr<gfx::VertexBuffer> sharedBuffer;
     Texture picture;
     ImageQuad quad;
 };

@@ -71,12 +71,6 @@ class Corpus : public testing::Test {
         }
     }
 
-    void TearDown() override {
-        // The cache outlives the test: nothing of this device may stay in it.
-        resourceCache.resources.clear();
-        resourceCache.device = nullptr;
-    }
-
     std::vector<std::string> header;
     std::vector<Row> rows;
 };
@@ -97,7 +91,8 @@ TEST_F(Corpus, OnlyTexturesThatAreReallyAbsentAreReported) {
     mode.width = 640;
     mode.height = 480;
     gfx::NullDevice device(mode);
-    resourceCache.setDevice(&device);
+    ResourceCache textures;  // one for every file, after the device so that it goes first
+    textures.setDevice(&device);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
         const fs::path path = kCorpus / row.file;
@@ -109,11 +104,11 @@ TEST_F(Corpus, OnlyTexturesThatAreReallyAbsentAreReported) {
                 absent.push_back(folder + entry.substr(0, equals));
             }
         }
-        resourceCache.setPrefix(folder);
+        textures.setPrefix(folder);
         testing_support::MessageBoxCapture boxes;
         Scene scene;
         scene.setFolder(folder);
-        const bool loaded = scene.load(path.filename().string());
+        const bool loaded = scene.load(path.filename().string(), textures);
         EXPECT_EQ(loaded, absent.empty());
         if (absent.empty()) {
             EXPECT_TRUE(boxes.texts().empty());
@@ -136,16 +131,17 @@ TEST_F(Corpus, EveryFileLoadsEvaluatesAndDraws) {
     mode.width = 640;
     mode.height = 480;
     gfx::RecordingDevice device(mode);
-    resourceCache.setDevice(&device);
+    ResourceCache textures;  // one for every file, after the device so that it goes first
+    textures.setDevice(&device);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
         const fs::path path = kCorpus / row.file;
-        resourceCache.setPrefix(path.parent_path().string() + "/");
+        textures.setPrefix(path.parent_path().string() + "/");
         testing_support::MessageBoxCapture boxes;
         Scene scene;
         scene.setFolder(path.parent_path().string() + "/");
         scene.content.ignoreMissingTextures = true;
-        ASSERT_TRUE(scene.load(path.filename().string()));
+        ASSERT_TRUE(scene.load(path.filename().string(), textures));
         EXPECT_TRUE(boxes.texts().empty()) << boxes.texts().front();
 
         const SceneContent& content = scene.content;

@@ -10,6 +10,7 @@
 
 #include "make3ds/chunk_writer.h"
 #include "make3ds/scene_chunks.h"
+#include "resources/resource_cache.h"
 #include "scene/scene.h"
 #include "support/headless.h"
 
@@ -39,12 +40,21 @@ inline const DataFolder& dataFolder() {
     return folder;
 }
 
-// Writes the file and loads it into the scene; the load's result.
-inline bool loadScene(Scene& scene, const std::string& name, const std::string& bytes) {
+// A cache without a device: a scene that names images does not load with it, and it binds
+// nothing. It stays empty, so every test can share it.
+inline ResourceCache& noTextures() {
+    static ResourceCache cache;
+    return cache;
+}
+
+// Writes the file and loads it into the scene, with its textures from `textures`, which must
+// outlive the scene; the load's result.
+inline bool loadScene(Scene& scene, const std::string& name, const std::string& bytes,
+                      ResourceCache& textures = noTextures()) {
     testing_support::startHeadlessPlatform();
     dataFolder().write(name, bytes);
     scene.setFolder(dataFolder().prefix());
-    return scene.load(name);
+    return scene.load(name, textures);
 }
 
 inline std::string sceneFile(const std::vector<make3ds::Chunk>& editor,

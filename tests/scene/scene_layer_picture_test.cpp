@@ -6,9 +6,11 @@
 
 #include <filesystem>
 
+#include "core/timer.h"
 #include "display/display.h"
 #include "layers/scene_layer.h"
 #include "platform/gfx/backend.h"
+#include "resources/resource_cache.h"
 #include "scene_files.h"
 
 namespace {
@@ -70,16 +72,16 @@ class SceneLayerPicture : public testing::Test {
         layer.name = file;
         layer.camera = camera;
         layer.clearZBuffer = clear;
-        EXPECT_TRUE(layer.prepare(scenes, *display.device()));
+        EXPECT_TRUE(layer.prepare(scenes, *display.device(), textures));
         return layer;
     }
     void drawFrame() {
         display.beginFrame();
         display.clear();
         for (const auto& layer : layers) {
-            layer->render(display);
+            layer->render(display, timer);
         }
-        display.endFrame();
+        display.endFrame(timer);
         ASSERT_TRUE(display.device()->readBackBuffer(pixels));
         width = static_cast<int>(display.device()->backBufferDesc().width);
     }
@@ -91,7 +93,9 @@ class SceneLayerPicture : public testing::Test {
 
     fs::path folder, previous;
     Display display;
+    ResourceCache textures;  // without a device, as the scenes name no image
     std::vector<std::unique_ptr<Scene>> scenes;
+    Timer timer;
     std::vector<std::unique_ptr<SceneLayer>> layers;
     std::vector<std::uint32_t> pixels;
     int width = 0;

@@ -12,6 +12,7 @@
 #include "platform/gfx/backend.h"
 #include "platform/gfx/recording_device.h"
 #include "platform/os/clock.h"
+#include "resources/resource_cache.h"
 #include "scene_files.h"
 
 namespace {
@@ -65,24 +66,26 @@ class SceneLayers : public testing::Test {
 
     fs::path folder, previous;
     Display display;
+    ResourceCache textures;  // without a device, as the scenes name no image
     std::vector<std::unique_ptr<Scene>> scenes;
+    Timer timer;
 };
 
 TEST_F(SceneLayers, LayersOnOneFileShareTheSceneAndKeepTheirCameras) {
     auto front = layer("two.3ds", "Camera01");
     auto side = layer("two.3ds", "Side");
     side->clearZBuffer = true;
-    ASSERT_TRUE(front->prepare(scenes, *display.device()));
-    ASSERT_TRUE(side->prepare(scenes, *display.device()));
+    ASSERT_TRUE(front->prepare(scenes, *display.device(), textures));
+    ASSERT_TRUE(side->prepare(scenes, *display.device(), textures));
     ASSERT_EQ(scenes.size(), 1u) << "the file is read once";
     EXPECT_EQ(front->scene, side->scene);
     EXPECT_EQ(recorder().callsStartingWith("createIndexBuffer").size(), 1u);
 
     recorder().calls.clear();
-    front->render(display);
+    front->render(display, timer);
     const gfx::Matrix frontView = recorder().transform(gfx::TransformState::View);
     EXPECT_TRUE(recorder().callsStartingWith("clear(").empty());
-    side->render(display);
+    side->render(display, timer);
     const gfx::Matrix sideView = recorder().transform(gfx::TransformState::View);
     EXPECT_EQ(recorder().callsStartingWith("clear("),
               std::vector<std::string>{"clear(2, 0xFF000000, 1, 0)"});
@@ -96,32 +99,32 @@ TEST_F(SceneLayers, LayersOnOneFileShareTheSceneAndKeepTheirCameras) {
 TEST_F(SceneLayers, TheLayersClockStartsAtItsStart) {
     auto front = layer("two.3ds", "Camera01");
     front->start = 12.5f;
-    ASSERT_TRUE(front->prepare(scenes, *display.device()));
+    ASSERT_TRUE(front->prepare(scenes, *display.device(), textures));
     timer.origin = 0.0f;
     const Camera& camera = *front->scene->content.cameras[0];
     const std::pair<double, float> cases[] = {{12500, 0}, {13500, 30}, {16500, 20}};
     for (const auto& [milliseconds, frame] : cases) {
         os::setClock(milliseconds);
-        front->render(display);
+        front->render(display, timer);
         EXPECT_NEAR(camera.fov, frame, 1e-3f) << milliseconds;
     }
     front->fps = 10.0f;
     os::setClock(13500);
-    front->render(display);
+    front->render(display, timer);
     EXPECT_NEAR(camera.fov, 10.0f, 1e-3f);
 }
 
 TEST_F(SceneLayers, MissingFilesAndCamerasEndTheStart) {
     testing_support::MessageBoxCapture boxes;
     auto absent = layer("gone.3ds", "Camera01");
-    EXPECT_FALSE(absent->prepare(scenes, *display.device()));
+    EXPECT_FALSE(absent->prepare(scenes, *display.device(), textures));
     auto good = layer("two.3ds", "Camera01");
-    ASSERT_TRUE(good->prepare(scenes, *display.device()));
+    ASSERT_TRUE(good->prepare(scenes, *display.device(), textures));
     auto wrong = layer("two.3ds", "Camera02");
-    EXPECT_FALSE(wrong->prepare(scenes, *display.device()));
+    EXPECT_FALSE(wrong->prepare(scenes, *display.device(), textures));
     auto wrongFirst = layer("other.3ds", "Nobody");
     make3ds::writeFile("tavara/other.3ds", twoCameras());
-    EXPECT_FALSE(wrongFirst->prepare(scenes, *display.device()));
+    EXPECT_FALSE(wrongFirst->prepare(scenes, *display.device(), textures));
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
                                  "3DS file tavara//gone.3ds not found!",
                                  "Could not found the camera named: Camera02",

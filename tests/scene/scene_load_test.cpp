@@ -102,7 +102,7 @@ TEST(SceneLoad, FailuresAndForeignFiles) {
         testing_support::MessageBoxCapture boxes;
         Scene scene;
         scene.setFolder(dataFolder().prefix());
-        EXPECT_FALSE(scene.load("absent.3ds"));
+        EXPECT_FALSE(scene.load("absent.3ds", noTextures()));
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"3DS file " + dataFolder().prefix() +
                                                           "absent.3ds not found!"});
         EXPECT_EQ(Log::last(), "3DSn lataaminen kusi!\n");

@@ -27,13 +27,13 @@ class SceneTextures : public testing::Test {
   protected:
     void SetUp() override {
         testing_support::startHeadlessPlatform();
-        resourceCache.setPrefix(dataFolder().prefix());
         writeChecker("check.png");
         writeChecker("sky.png");
     }
-    void TearDown() override {
-        resourceCache.resources.clear();
-        resourceCache.device = nullptr;
+    // A cache of the data folder on that device; declared after the device, so it goes first.
+    static void useFolder(ResourceCache& textures, gfx::Device& device) {
+        textures.setDevice(&device);
+        textures.setPrefix(dataFolder().prefix());
     }
 };
 
@@ -42,16 +42,17 @@ TEST_F(SceneTextures, MaterialsFindTheirMapsInTheCache) {
     mode.width = 640;
     mode.height = 480;
     gfx::RecordingDevice device(mode);
-    resourceCache.setDevice(&device);
+    ResourceCache textures;
+    useFolder(textures, device);
     Scene scene;
     ASSERT_TRUE(loadScene(
         scene, "maps.3ds",
-        sceneFile(
-            {make3ds::material(
-                 {.name = "Both", .textureMap = "check.png", .opacityMap = "sky.png"}),
-             make3ds::material({.name = "Mask", .opacityMap = "sky.png"}),
-             make3ds::material(
-                 {.name = "Shiny", .textureMap = "CHECK.PNG", .reflectionMap = "sky.png"})})));
+        sceneFile({make3ds::material(
+                       {.name = "Both", .textureMap = "check.png", .opacityMap = "sky.png"}),
+                   make3ds::material({.name = "Mask", .opacityMap = "sky.png"}),
+                   make3ds::material(
+                       {.name = "Shiny", .textureMap = "CHECK.PNG", .reflectionMap = "sky.png"})}),
+        textures));
     ASSERT_EQ(scene.renderMaterials.size(), 3u);
     const RenderMaterial& both = *scene.renderMaterials[0];
     EXPECT_EQ(both.colorOp, 4u);
@@ -78,7 +79,8 @@ TEST_F(SceneTextures, AMissingMapFailsTheLoadUnlessTolerated) {
     mode.width = 640;
     mode.height = 480;
     gfx::RecordingDevice device(mode);
-    resourceCache.setDevice(&device);
+    ResourceCache textures;
+    useFolder(textures, device);
     const std::string file = sceneFile(
         {make3ds::material({.name = "A", .textureMap = "check.png"}),
          make3ds::material({.name = "B", .textureMap = "absent.jpg"}),
@@ -86,14 +88,14 @@ TEST_F(SceneTextures, AMissingMapFailsTheLoadUnlessTolerated) {
     {
         testing_support::MessageBoxCapture boxes;
         Scene scene;
-        EXPECT_FALSE(loadScene(scene, "missing.3ds", file));
+        EXPECT_FALSE(loadScene(scene, "missing.3ds", file, textures));
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Could not found texturemap: " +
                                                           dataFolder().prefix() + "absent.jpg"});
     }
     testing_support::MessageBoxCapture boxes;
     Scene scene;
     scene.content.ignoreMissingTextures = true;
-    ASSERT_TRUE(loadScene(scene, "missing.3ds", file));
+    ASSERT_TRUE(loadScene(scene, "missing.3ds", file, textures));
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(scene.content.missingTextures,
               (std::vector<std::string>{"absent.jpg", "nomask.png"}));
@@ -106,13 +108,15 @@ TEST_F(SceneTextures, ReflectionPassesAddTheMapAndRestoreTheMaterial) {
     mode.width = 640;
     mode.height = 480;
     gfx::RecordingDevice device(mode);
-    resourceCache.setDevice(&device);
+    ResourceCache textures;
+    useFolder(textures, device);
     Scene scene;
     ASSERT_TRUE(loadScene(
         scene, "reflect.3ds",
         sceneFile({make3ds::material(
                        {.name = "Chrome", .textureMap = "check.png", .reflectionMap = "sky.png"}),
-                   fanMesh("A", 8, {{"Chrome", 1}}), fanMesh("B", 8, {{"Chrome", 2}})})));
+                   fanMesh("A", 8, {{"Chrome", 1}}), fanMesh("B", 8, {{"Chrome", 2}})}),
+        textures));
     const std::string wood = device.nameOf(scene.renderMaterials[0]->texture->texture.get());
     const std::string sky =
         device.nameOf(scene.renderMaterials[0]->reflectionTexture->texture.get());
@@ -158,7 +162,8 @@ TEST_F(SceneTextures, ATexturedCubeOnTheGlDevice) {
     gfx::selectBackend(gfx::Backend::OpenGl);
     auto device = gfx::createDevice(nullptr, true);
     ASSERT_TRUE(device) << gfx::lastError();
-    resourceCache.setDevice(device.get());
+    ResourceCache textures;
+    useFolder(textures, *device);
     Scene scene;
     ASSERT_TRUE(loadScene(
         scene, "textured.3ds",
@@ -170,7 +175,8 @@ TEST_F(SceneTextures, ATexturedCubeOnTheGlDevice) {
                    make3ds::cameraObject({.name = "Camera01"}),
                    make3ds::lightObject(
                        {.name = "Lamp", .color = make3ds::Rgb{1, 1, 1}, .innerRange = 1000})},
-                  viewOfTheOrigin("Lamp"))));
+                  viewOfTheOrigin("Lamp")),
+        textures));
     ASSERT_TRUE(scene.findCamera("Camera01"));
     scene.prepare(*device);
     device->beginScene();
@@ -191,7 +197,6 @@ TEST_F(SceneTextures, ATexturedCubeOnTheGlDevice) {
     EXPECT_GT((right >> 16) & 0xFF, 150u) << std::hex << right;
     EXPECT_LT((right >> 8) & 0xFF, 60u) << std::hex << right;
     EXPECT_EQ(at(5, 5) & 0xFFFFFF, 0u);
-    resourceCache.resources.clear();
 }
 
 }  // namespace

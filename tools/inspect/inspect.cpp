@@ -345,17 +345,17 @@ ParseResult parseArguments(int argc, const char* const* argv, InspectOptions& op
     return ParseResult::ok;
 }
 
-int inspectScene(const InspectOptions& options, std::string& text) {
+int inspectScene(const InspectOptions& options, ResourceCache& textures, std::string& text) {
     const std::filesystem::path path(options.file);
     std::string folder = path.parent_path().string();
     if (!folder.empty()) {
         folder += '/';
     }
-    resourceCache.setPrefix(folder);
+    textures.setPrefix(folder);
     Scene scene;
     scene.content.ignoreMissingTextures = options.ignoreMissingTextures;
     scene.setFolder(folder);
-    if (!scene.load(path.filename().string())) {
+    if (!scene.load(path.filename().string(), textures)) {
         return 1;
     }
     JsonWriter json;

@@ -6,10 +6,12 @@
 //   std::string error;
 //   if (parseArguments(argc, argv, options, error) != ParseResult::ok) ...;
 //   std::string json;
-//   int status = inspectScene(options, json);
+//   int status = inspectScene(options, textures, json);   // textures: a cache on the device
 
 #include <string>
 #include <vector>
+
+class ResourceCache;
 
 struct InspectOptions {
     std::vector<float> frames;  // 3DS frames to evaluate
@@ -24,5 +26,5 @@ ParseResult parseArguments(int argc, const char* const* argv, InspectOptions& op
 std::string usageText();
 
 // 0 with the description in json; 1 when the scene cannot be loaded (the loader's message has
-// been shown on standard error).
-int inspectScene(const InspectOptions& options, std::string& json);
+// been shown on standard error). The scene's textures go into `textures`.
+int inspectScene(const InspectOptions& options, ResourceCache& textures, std::string& json);

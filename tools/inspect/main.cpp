@@ -34,12 +34,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nuppeliko-inspect: no device: %s\n", gfx::lastError().c_str());
         return 1;
     }
-    resourceCache.setDevice(device.get());
-    std::string json;
-    const int status = inspectScene(options, json);
-    std::fputs(json.c_str(), stdout);
-    // The cache lets go of the device before it goes.
-    resourceCache.device = nullptr;
+    int status = 1;
+    {
+        // The cache and its textures go before the device.
+        ResourceCache textures;
+        textures.setDevice(device.get());
+        std::string json;
+        status = inspectScene(options, textures, json);
+        std::fputs(json.c_str(), stdout);
+    }
     device.reset();
     os::stop();
     return status;
