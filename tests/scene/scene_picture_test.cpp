@@ -102,3 +102,94 @@ TEST_F(ScenePicture, TwoSidedPlanesAreSeenFromBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file's y = 0 plane from -half to +half on x and z, as a grid of cells per side, facing the
+// file's -y (the camera of viewOfTheOrigin). Fine enough for per-vertex spot lighting.
+make3ds::Chunk wall(const std::string& name, float half, int cells,
+                    const std::string& materialName) {
+    make3ds::MeshDesc desc{.name = name};
+    for (int j = 0; j <= cells; ++j) {
+        for (int i = 0; i <= cells; ++i) {
+            desc.vertices.push_back(
+                {-half + 2 * half * i / cells, 0, -half + 2 * half * j / cells});
+        }
+    }
+    std::vector<std::uint16_t> all;
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            const auto a = static_cast<std::uint16_t>(j * (cells + 1) + i);
+            const auto b = static_cast<std::uint16_t>(a + 1);
+            const auto c = static_cast<std::uint16_t>(a + cells + 2);
+            const auto d = static_cast<std::uint16_t>(a + cells + 1);
+            desc.faces.push_back({a, b, c});
+            desc.faces.push_back({a, c, d});
+            all.push_back(static_cast<std::uint16_t>(desc.faces.size() - 2));
+            all.push_back(static_cast<std::uint16_t>(desc.faces.size() - 1));
+        }
+    }
+    desc.groups = {{materialName, all}};
+    return make3ds::meshObject(desc);
+}
+
+}  // namespace
+
+TEST_F(ScenePicture, AMirroredClosedBoxIsSeenFromOutside) {
+    // A box whose mesh matrix mirrors the file's x axis, its side towards the camera red and the
+    // others green, all one-sided. Drawn inside out, the far side's inner face would show.
+    make3ds::MeshDesc box = make3ds::box("Box", 10, "Green");
+    std::vector<std::uint16_t> others;
+    for (std::uint16_t f = 2; f < 12; ++f) {
+        others.push_back(f);
+    }
+    box.groups = {{"Red", {0, 1}}, {"Green", others}};
+    box.matrix = {{-1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
+    std::vector<make3ds::Chunk> editor = {
+        make3ds::material({.name = "Red", .diffuse = make3ds::Rgb{1, 0, 0}}),
+        make3ds::material({.name = "Green", .diffuse = make3ds::Rgb{0, 1, 0}})};
+    for (const auto& chunk : cameraAndLightObjects()) {
+        editor.push_back(chunk);
+    }
+    editor.push_back(make3ds::meshObject(box));
+    std::vector<NodeDesc> nodes = viewOfTheOrigin("Light01");
+    nodes.push_back({.id = 0, .name = "Box"});
+    Scene scene;
+    ASSERT_TRUE(loadScene(scene, "mirrored.3ds", sceneFile(editor, nodes)));
+    draw(scene, "Camera01");
+    const Rgb center = at(width / 2, height / 2);
+    EXPECT_GT(center.r, 100) << center.r << " " << center.g << " " << center.b;
+    EXPECT_EQ(center.g, 0) << "the near side, lit from outside";
+}
+
+TEST_F(ScenePicture, ASpotlightLightsTheWallItIsAimedAt) {
+    // The spot's own node is 0xB007 and its target's 0xB006, as 3D Studio writes them: the spot
+    // 40 units in front of the wall shines through the wall's middle at a target behind it. With
+    // the two nodes swapped the light would sit behind the wall and light nothing.
+    std::vector<make3ds::Chunk> editor = {
+        make3ds::material({.name = "White", .diffuse = make3ds::Rgb{1, 1, 1}}),
+        make3ds::cameraObject({.name = "Camera01"}),
+        make3ds::lightObject({.name = "Spot",
+                              .position = {0, -40, 0},
+                              .color = make3ds::Rgb{1, 1, 1},
+                              .innerRange = 1.5f,
+                              .spotTarget = make3ds::Xyz{0, 10, 0},
+                              .hotspot = 20,
+                              .falloff = 40}),
+        wall("Wall", 30, 60, "White")};
+    std::vector<NodeDesc> nodes = viewOfTheOrigin("Unused");
+    nodes.pop_back();
+    NodeDesc spot{.tag = 0xB007, .id = 102, .name = "Spot"};
+    spot.tracks = {make3ds::track(0xB020, {Key{.values = {0, -40, 0}}})};
+    NodeDesc target{.tag = 0xB006, .id = 103, .name = "Spot"};
+    target.tracks = {make3ds::track(0xB020, {Key{.values = {0, 10, 0}}})};
+    nodes.push_back(spot);
+    nodes.push_back(target);
+    Scene scene;
+    ASSERT_TRUE(loadScene(scene, "spot.3ds", sceneFile(editor, nodes)));
+    draw(scene, "Camera01");
+    const Rgb center = at(width / 2, height / 2);
+    EXPECT_GT(center.r, 60) << "inside the cone";
+    const Rgb corner = at(width / 20, height / 20);
+    EXPECT_EQ(corner.r + corner.g + corner.b, 0) << "outside the cone";
+}

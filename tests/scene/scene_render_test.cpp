@@ -295,3 +295,64 @@ TEST(SceneRender, TheCameraLooksAtItsTargetWithItsRoll) {
 }
 
 }  // namespace
+
+TEST(SceneRender, AMeshPlacedThreeTimesIsDrawnUnderEachNode) {
+    // Three object nodes of one mesh at x = 10, 20 and 30 (file units); the copies' pivots lie
+    // 5 beyond the mesh's on x.
+    auto car = [](std::int16_t id, std::optional<std::string> instance, float x, float pivot) {
+        NodeDesc desc{.id = id, .name = "Car", .instance = std::move(instance)};
+        desc.pivot = make3ds::Xyz{pivot, 0, 0};
+        desc.tracks = {make3ds::track(0xB020, {Key{.values = {x, 0, 0}}})};
+        return desc;
+    };
+    Scene scene;
+    ASSERT_TRUE(loadScene(
+        scene, "cars.3ds",
+        sceneFile({make3ds::material({.name = "Paint"}), fanMesh("Car", 8, {{"Paint", 2}})},
+                  {car(0, std::nullopt, 10, 0), car(1, "Car01", 20, 5), car(2, "Car02", 30, 5)})));
+    gfx::RecordingDevice device(mode());
+    scene.prepare(device);
+    scene.setTime(0.0f);
+    device.calls.clear();
+    scene.render(device);
+    const auto worlds = device.callsStartingWith("setTransform(World, ");
+    ASSERT_EQ(worlds.size(), 3u);
+    EXPECT_EQ(device.callsStartingWith("drawIndexedPrimitive(TriangleList, 0, 8, 0, 2)").size(), 3u)
+        << "the same batch from the same buffers";
+    // World x of each draw: the node's position less the copy's pivot beyond the mesh's.
+    EXPECT_EQ(worlds, (std::vector<std::string>{
+                          "setTransform(World, [1 0 0 0 0 1 0 0 0 0 1 0 1 0 0 1])",
+                          "setTransform(World, [1 0 0 0 0 1 0 0 0 0 1 0 1.5 0 0 1])",
+                          "setTransform(World, [1 0 0 0 0 1 0 0 0 0 1 0 2.5 0 0 1])",
+                      }));
+}
+
+TEST(SceneRender, A40000FaceMeshIsDrawnWhole) {
+    make3ds::MeshDesc strip{.name = "Strip"};
+    std::vector<std::uint16_t> all;
+    for (int i = 0; i <= 20000; ++i) {
+        strip.vertices.push_back({static_cast<float>(i), 0, 0});
+        strip.vertices.push_back({static_cast<float>(i), 0, 1});
+    }
+    for (std::uint16_t i = 0; i < 20000; ++i) {
+        const auto a = static_cast<std::uint16_t>(2 * i);
+        strip.faces.push_back(
+            {a, static_cast<std::uint16_t>(a + 2), static_cast<std::uint16_t>(a + 1)});
+        strip.faces.push_back({static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 2),
+                               static_cast<std::uint16_t>(a + 3)});
+        all.push_back(a);
+        all.push_back(static_cast<std::uint16_t>(a + 1));
+    }
+    strip.groups = {{"Grey", all}};
+    Scene scene;
+    ASSERT_TRUE(
+        loadScene(scene, "strip.3ds",
+                  sceneFile({make3ds::material({.name = "Grey"}), make3ds::meshObject(strip)})));
+    gfx::RecordingDevice device(mode());
+    scene.prepare(device);
+    device.calls.clear();
+    scene.render(device);
+    EXPECT_EQ(device.callsStartingWith("drawIndexedPrimitive(").at(0),
+              "drawIndexedPrimitive(TriangleList, 0, 40002, 0, 40000)");
+    EXPECT_EQ(scene.indexBuffer->length(), 40000u * 6);
+}
