@@ -29,13 +29,9 @@ MusicPlayer::~MusicPlayer() {
 }
 
 void MusicPlayer::setPosition(int seconds) {
-    if (stream) {
-        // 44100 Hz, 16 bits, two channels; a negative second stays negative.
-        const std::int64_t bytes = static_cast<std::int64_t>(seconds) * 176400;
-        audio::setPosition(stream, static_cast<std::uint64_t>(bytes));
-    } else {
-        audio::setPosition(module, audio::modulePositionSeconds(seconds));
-    }
+    // A second past the end (or before the start) is refused: the music then plays from its
+    // beginning.
+    audio::setPositionSeconds(stream ? stream : module, seconds);
 }
 
 void MusicPlayer::play() {

@@ -21,7 +21,8 @@ class MusicPlayer {
     // Initialises the audio output for the display's window and opens the file. Returns a
     // ready player, or does not return.
     static std::unique_ptr<MusicPlayer> open(os::Window* window, const std::string& path);
-    // Moves playback to that second of the file.
+    // Moves playback to that second of the file, exactly: a module's notes begun before it are
+    // heard as they would be there.
     void setPosition(int seconds);
     // Starts playback; both kinds start again from the beginning at their end.
     void play();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "modgen/mod_writer.h"
@@ -70,14 +72,61 @@ TEST_F(Modules, PositionsByOrderAndRowAndPastTheEnd) {
     // Order 2, row 10: row 138 of the song.
     ASSERT_TRUE(audio::setPosition(module, 2 | (10 << 16)));
     EXPECT_EQ(audio::position(module), 138u * kSyncRowFrames * 4);
-    // 10 s lies within row 83; the seek lands on the start of row 84, and the position says so.
+    // 10 s lies within row 83: the position is 10 s all the same.
     ASSERT_TRUE(audio::setPosition(module, audio::modulePositionSeconds(10)));
-    EXPECT_EQ(audio::position(module), 84u * kSyncRowFrames * 4);
+    EXPECT_EQ(audio::position(module), 10u * 176400);
     EXPECT_FALSE(audio::setPosition(module, audio::modulePositionSeconds(31)));
     EXPECT_EQ(audio::errorCode(), audio::kErrorPosition);
     EXPECT_FALSE(audio::setPosition(module, 9));
     EXPECT_EQ(audio::errorCode(), audio::kErrorPosition);
-    EXPECT_EQ(audio::position(module), 84u * kSyncRowFrames * 4);
+    for (const double seconds : {-1.0, 30.8, 1e300, std::nan("")}) {
+        EXPECT_FALSE(audio::setPositionSeconds(module, seconds)) << seconds;
+        EXPECT_EQ(audio::errorCode(), audio::kErrorPosition);
+    }
+    EXPECT_EQ(audio::position(module), 10u * 176400);
+}
+
+// The frame shift of `part` against `whole` from frame `at` on, within +-range.
+int bestShift(const std::vector<std::int16_t>& whole, int at, const std::vector<std::int16_t>& part,
+              int range) {
+    int best = 0;
+    double bestProduct = -1;
+    for (int shift = -range; shift <= range; ++shift) {
+        double product = 0;
+        for (std::size_t n = 0; n < part.size() / 2; ++n) {
+            product += static_cast<double>(part[2 * n]) * whole[2 * (at + shift + n)];
+        }
+        if (product > bestProduct) {
+            bestProduct = product;
+            best = shift;
+        }
+    }
+    return best;
+}
+
+TEST_F(Modules, StartInsideAHeldNoteSoundsAsAContinuousPlayThere) {
+    const std::string held = tempPath("held.mod");
+    ASSERT_TRUE(writeMod(heldNoteSong(), held));
+    const audio::Handle module = audio::loadModule(held, 0, 0, kPlayerFlags);
+    ASSERT_NE(module, 0u) << audio::errorCode();
+    ASSERT_TRUE(audio::playModule(module));
+    const std::vector<std::int16_t> continuous = mixFrames(5 * 44100);
+
+    // 4 s lies inside row 33 of the note begun on row 0, a third of a row from its start.
+    for (const double seconds : {4.0, 4.0 + 1.0 / 44100, 3.96}) {
+        SCOPED_TRACE(seconds);
+        ASSERT_TRUE(audio::setPositionSeconds(module, seconds));
+        const int at = static_cast<int>(std::lround(seconds * 44100));
+        EXPECT_EQ(audio::position(module), static_cast<std::uint64_t>(at) * 4);
+        const std::vector<std::int16_t> started = mixFrames(44100 / 2);
+        EXPECT_GT(rms(started, 0, 44100 / 2), 1000) << "the note is not heard";
+        EXPECT_EQ(bestShift(continuous, at, started, 200), 0);
+        int worst = 0;
+        for (std::size_t i = 0; i < started.size(); ++i) {
+            worst = std::max(worst, std::abs(started[i] - continuous[2 * at + i]));
+        }
+        EXPECT_LE(worst, 1);
+    }
 }
 
 TEST_F(Modules, TuneIsHeardForItsLength) {

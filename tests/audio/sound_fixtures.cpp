@@ -66,14 +66,19 @@ void writePattern(const std::string& path, int rate, int channels, double second
     ASSERT_TRUE(file.close());
 }
 
-void writeConstant(const std::string& path, int rate, int channels, int frames,
-                   std::int16_t value) {
+void writeSamples(const std::string& path, int rate, int channels,
+                  const std::vector<std::int16_t>& samples) {
     audio::SoundFileWriter file;
     std::string error;
     ASSERT_TRUE(file.open(path, rate, channels, error)) << error;
-    const std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * channels, value);
-    ASSERT_TRUE(file.write(samples.data(), frames));
+    ASSERT_TRUE(file.write(samples.data(), static_cast<int>(samples.size()) / channels));
     ASSERT_TRUE(file.close());
+}
+
+void writeConstant(const std::string& path, int rate, int channels, int frames,
+                   std::int16_t value) {
+    writeSamples(path, rate, channels,
+                 std::vector<std::int16_t>(static_cast<std::size_t>(frames) * channels, value));
 }
 
 void writeText(const std::string& path, const std::string& text) {

@@ -24,6 +24,9 @@ std::string tempPath(const std::string& name);
 void writePattern(const std::string& path, int rate, int channels, double seconds);
 // Writes a file of one constant value, on every channel.
 void writeConstant(const std::string& path, int rate, int channels, int frames, std::int16_t value);
+// Writes interleaved 16-bit samples.
+void writeSamples(const std::string& path, int rate, int channels,
+                  const std::vector<std::int16_t>& samples);
 void writeText(const std::string& path, const std::string& text);
 
 // Configures the library's output (the rest of the configuration at its defaults).

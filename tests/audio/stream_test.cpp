@@ -115,6 +115,56 @@ TEST_F(Streams, LoopingStreamStartsAgainFromItsBeginning) {
     EXPECT_EQ(audio::position(stream), static_cast<std::uint64_t>(44100) * 4);  // 5 s = 2 + 2 + 1
 }
 
+// A file of whole cosine periods loops without a seam of its own, at full swing where it ends
+// and starts. Played at another rate and looped it must sound as the same cosine going on,
+// the seam as smooth as any other place.
+TEST_F(Streams, ResampledLoopHasNoStepAtTheSeam) {
+    struct Case {
+        int rate;
+        int frames;
+        int periods;
+    } cases[] = {{22050, 10007, 200}, {48000, 12345, 123}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        constexpr double kTwoPi = 6.283185307179586;
+        const double frequency = static_cast<double>(c.periods) * c.rate / c.frames;
+        std::vector<std::int16_t> samples;
+        for (int n = 0; n < c.frames; ++n) {
+            const double value = 0.5 * std::cos(kTwoPi * c.periods * n / c.frames);
+            samples.push_back(quantized(value));
+            samples.push_back(quantized(-value));
+        }
+        const std::string path = tempPath("loop-" + std::to_string(c.rate) + ".wav");
+        writeSamples(path, c.rate, 2, samples);
+        const audio::Handle stream = audio::createStream(path, 0, 0, 0);
+        ASSERT_NE(stream, 0u) << audio::errorCode();
+        ASSERT_TRUE(audio::playStream(stream, false, audio::kSampleLoop));
+
+        // Two passes and a half: the seams fall between output frames.
+        const double pass = static_cast<double>(c.frames) * 44100 / c.rate;
+        const int total = static_cast<int>(2.5 * pass);
+        const std::vector<std::int16_t> mixed = mixFrames(total);
+        int worstError = 0;
+        int worstStep = 0;
+        int worstSeamStep = 0;
+        // From the third frame on: before the first there is silence, not the file's end.
+        for (int n = 3; n < total; ++n) {
+            const int expected = quantized(0.5 * std::cos(kTwoPi * frequency * n / 44100));
+            worstError = std::max(worstError, std::abs(mixed[2 * n] - expected));
+            ASSERT_EQ(mixed[2 * n], -mixed[2 * n + 1]) << "frame " << n;
+            const int step = std::abs(mixed[2 * n] - mixed[2 * n - 2]);
+            const double fromSeam = std::fmod(n, pass);
+            int& worst = fromSeam < 3 || fromSeam > pass - 3 ? worstSeamStep : worstStep;
+            worst = std::max(worst, step);
+        }
+        EXPECT_LE(worstError, 16);
+        EXPECT_LE(worstSeamStep, worstStep);
+        EXPECT_LT(audio::position(stream), static_cast<std::uint64_t>(pass * 4 + 4));
+        audio::free();
+        ASSERT_TRUE(audio::init(audio::kDefaultDevice, 44100, 0));
+    }
+}
+
 TEST_F(Streams, WithoutTheLoopFlagSilenceFollowsTheEnd) {
     const std::string path = tempPath("short.wav");
     writePattern(path, 44100, 2, 0.5);
@@ -159,17 +209,34 @@ TEST_F(Streams, StreamFromAPartOfAFile) {
 }
 
 TEST_F(Streams, PositionPastTheEndIsRefusedAndChangesNothing) {
-    const std::string path = tempPath("two.wav");
-    writePattern(path, 44100, 2, 2);
-    const audio::Handle stream = audio::createStream(path, 0, 0, 0);
-    ASSERT_TRUE(audio::setPosition(stream, kBytesPerSecond));
-    for (const std::uint64_t position :
-         {30 * kBytesPerSecond, static_cast<std::uint64_t>(-176400)}) {
-        EXPECT_FALSE(audio::setPosition(stream, position));
-        EXPECT_EQ(audio::errorCode(), audio::kErrorPosition);
+    for (const int rate : {44100, 192000}) {
+        SCOPED_TRACE(rate);
+        const std::string path = tempPath("two-" + std::to_string(rate) + ".wav");
+        writePattern(path, rate, 2, 2);
+        const audio::Handle stream = audio::createStream(path, 0, 0, 0);
+        ASSERT_TRUE(audio::setPosition(stream, kBytesPerSecond));
+        // The largest start second a script can give, in bytes and in seconds, and before 0.
+        for (const std::uint64_t position :
+             {30 * kBytesPerSecond, static_cast<std::uint64_t>(-176400),
+              std::uint64_t{2147483647} * kBytesPerSecond, ~std::uint64_t{0}}) {
+            EXPECT_FALSE(audio::setPosition(stream, position));
+            EXPECT_EQ(audio::errorCode(), audio::kErrorPosition);
+        }
+        for (const double seconds : {2147483647.0, -1.0, 1e300, std::nan("")}) {
+            EXPECT_FALSE(audio::setPositionSeconds(stream, seconds));
+            EXPECT_EQ(audio::errorCode(), audio::kErrorPosition);
+        }
+        EXPECT_EQ(audio::position(stream), kBytesPerSecond);
+        ASSERT_TRUE(audio::playStream(stream, false, 0));
+        const std::vector<std::int16_t> mixed = mixFrames(1000);
+        if (rate == 44100) {
+            EXPECT_EQ(worstError(mixed, 1.0, 2), 0);
+        } else {
+            EXPECT_EQ(bestLag(mixed, 1.0, 40), 0);
+        }
+        audio::free();
+        ASSERT_TRUE(audio::init(audio::kDefaultDevice, 44100, 0));
     }
-    ASSERT_TRUE(audio::playStream(stream, false, 0));
-    EXPECT_EQ(worstError(mixFrames(1000), 1.0, 2), 0);
 }
 
 TEST_F(Streams, FilesThatAreNoStream) {

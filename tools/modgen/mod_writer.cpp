@@ -103,3 +103,23 @@ ModSong syncSong() {
     song.patterns[0].cells[0][3] = ModCell{0, 0, 0xF, 125};
     return song;
 }
+
+ModSong heldNoteSong() {
+    ModSong song;
+    song.title = "nuppeliko held note";
+    // Noise from a fixed linear congruential generator: no two stretches of it look alike.
+    ModSample noise;
+    noise.name = "noise";
+    std::uint32_t state = 12345;
+    for (int i = 0; i < kHeldNoteBytes; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise.data.push_back(static_cast<std::int8_t>((state >> 16) % 201 - 100));
+    }
+    song.samples.push_back(noise);
+    song.patterns.resize(1);
+    song.patterns[0].cells[0][0] = ModCell{1, 428, 0, 0};
+    song.patterns[0].cells[0][2] = ModCell{0, 0, 0xF, 6};
+    song.patterns[0].cells[0][3] = ModCell{0, 0, 0xF, 125};
+    song.orders.push_back(0);
+    return song;
+}

@@ -1,7 +1,8 @@
 #pragma once
 // Writing small four-channel ProTracker modules ("M.K."), for tests of the music player.
 // Usage: fill a ModSong (samples, patterns, orders), then writeMod(song, path); or take
-// syncSong(), the module whose rows tell where playback is, or tuneSong(), a little music.
+// syncSong(), the module whose rows tell where playback is, heldNoteSong(), one long note, or
+// tuneSong(), a little music.
 
 #include <cstdint>
 #include <string>
@@ -45,6 +46,12 @@ ModSong syncSong();
 int syncRowVolume(int row);
 constexpr int kSyncRowFrames = 5292;
 constexpr int kSyncRows = 256;
+
+// One note held for the whole of a 64-row pattern (7.68 s at 0.12 s a row): a sample of noise,
+// 60000 bytes played at period 428 (8287 Hz, so 7.24 s of it), started on row 0 of channel 1.
+// Where playback is shows in the sound itself.
+ModSong heldNoteSong();
+constexpr int kHeldNoteBytes = 60000;
 
 // A short tune for a production that needs music of its own: bass, arpeggio, lead and drums
 // over A minor, F, C and G, two patterns of four bars (15.36 s), made to loop.

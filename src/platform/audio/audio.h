@@ -68,6 +68,10 @@ Handle loadModule(const std::string& path, std::uint64_t offset, std::uint64_t l
 
 // Moves a stream or module; kErrorPosition (and no move) for a position past its end.
 bool setPosition(Handle channel, std::uint64_t position);
+// Moves a stream or module to that second of it, to the nearest frame of the mix: what plays
+// from there is what a play from the start would play at that second, notes of a module begun
+// earlier included. kErrorPosition (and no move) before 0 or past the end.
+bool setPositionSeconds(Handle channel, double seconds);
 // The current position in bytes of the mixed format: for a stream from the start of the file,
 // for a module the song time from where a seek really landed, running on through loops.
 std::uint64_t position(Handle channel);

@@ -1,10 +1,12 @@
 // The calls of audio.h.
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_state.h"
 #include "platform/audio/module_channel.h"
+#include "platform/audio/offline.h"
 #include "platform/audio/stream_channel.h"
 
 namespace audio {
@@ -21,6 +23,8 @@ using detail::state;
 namespace {
 
 constexpr std::uint64_t kBytesPerFrame = 4;  // 16-bit stereo
+// Positions beyond this lie past the end of everything the library plays (it is 26 years).
+constexpr std::int64_t kMaxSeconds = std::int64_t{1} << 30;
 // A module is read whole into memory; nothing larger is a module worth trying.
 constexpr std::int64_t kMaxModuleBytes = 256 << 20;
 
@@ -151,9 +155,23 @@ bool setPosition(Handle handle, std::uint64_t pos) {
     } else {
         // A negative position (a huge unsigned one) lies past every end.
         const auto frame = static_cast<std::int64_t>(pos / kBytesPerFrame);
-        moved = pos < (1ull << 62) && channel->seek(frame);
+        moved = frame <= kMaxSeconds * kMixRate && channel->seek(frame);
     }
     return moved || fail(kErrorPosition);
+}
+
+bool setPositionSeconds(Handle handle, double seconds) {
+    auto& s = enter();
+    std::lock_guard<std::mutex> guard(s.mixer.lock);
+    detail::Channel* channel = s.mixer.find(handle);
+    if (!channel) {
+        return fail(kErrorHandle);
+    }
+    // The bound keeps the frame count far inside 64 bits (and rejects NaN).
+    if (!(seconds >= 0 && seconds <= kMaxSeconds)) {
+        return fail(kErrorPosition);
+    }
+    return channel->seek(std::llround(seconds * kMixRate)) || fail(kErrorPosition);
 }
 
 std::uint64_t position(Handle handle) {

@@ -18,13 +18,15 @@ class ModuleChannel : public Channel {
     int open(const std::vector<char>& data, unsigned flags);
 
     int mixInto(float* out, int frames) override;
-    // Lands where libopenmpt's seek to that time really lands (the start of a row).
+    // Exactly at that frame, with the notes that sound there (also those begun rows earlier).
     bool seek(std::int64_t frame) override;
     bool seekOrderRow(int order, int row);
     std::int64_t frame() const override { return outFrame; }
     double duration() const;
 
   private:
+    double rowStartAtOrBefore(double seconds);
+
     openmpt_module* module = nullptr;
     std::int64_t outFrame = 0;
     std::vector<float> rendered;

@@ -1,7 +1,9 @@
 #include "platform/audio/stream_channel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "platform/audio/offline.h"
@@ -19,33 +21,49 @@ StreamChannel::StreamChannel(std::unique_ptr<Decoder> source)
       decoded(static_cast<std::size_t>(decoder->channels) * kDecodeFrames) {}
 
 bool StreamChannel::seek(std::int64_t frame) {
-    const std::int64_t index = frame * decoder->rate / kMixRate;
-    if (frame < 0 || (decoder->frames >= 0 && index > decoder->frames)) {
+    if (frame < 0) {
         return false;
     }
-    // The interpolator needs the frame before, so the window starts there.
-    const std::int64_t from = std::max<std::int64_t>(0, index - 1);
-    if (!decoder->seek(from)) {
+    // frame x rate / 44100 in two parts, so that no product leaves 64 bits.
+    const std::int64_t rate = decoder->rate;
+    const std::int64_t seconds = frame / kMixRate;
+    const std::int64_t rest = frame % kMixRate;
+    if (seconds > std::numeric_limits<std::int64_t>::max() / 2 / rate) {
+        return false;
+    }
+    const std::int64_t to = seconds * rate + rest * rate / kMixRate;
+    const std::int64_t length = fileFrames >= 0 ? fileFrames : decoder->frames;
+    if (length >= 0 && to > length) {
+        return false;
+    }
+    const std::int64_t were = fileFrames > 0 ? index % fileFrames : index;
+    if (!moveTo(to, rest * rate % kMixRate)) {
         // Back to where it was, so that a refused position changes nothing.
-        decoder->seek(windowStart);
-        windowCount = 0;
-        sourceEnd = -1;
+        moveTo(were, fraction);
         return false;
     }
-    outFrame = frame;
-    windowStart = from;
-    windowCount = 0;
-    sourceEnd = -1;
     return true;
 }
 
-bool StreamChannel::restart() {
-    return seek(0);
+bool StreamChannel::moveTo(std::int64_t to, std::int64_t toFraction) {
+    // The interpolator needs the frame before, so the window starts there.
+    const std::int64_t from = std::max<std::int64_t>(0, to - 1);
+    windowStart = from;
+    windowCount = 0;
+    decodeBase = 0;
+    decoderEnded = !decoder->seek(from);
+    index = to;
+    fraction = toFraction;
+    return !decoderEnded;
 }
 
-// Decodes until source frame `last` is in the window or the file has ended.
+std::int64_t StreamChannel::frame() const {
+    const std::int64_t inFile = loop && fileFrames > 0 ? index % fileFrames : index;
+    return (inFile * kMixRate + fraction) / decoder->rate;
+}
+
 void StreamChannel::fill(std::int64_t last) {
-    while (sourceEnd < 0 && last >= windowStart + windowCount) {
+    while (!decoderEnded && last >= windowStart + windowCount) {
         // Keep the interpolator's history; never skip frames not decoded yet.
         const std::int64_t keepFrom =
             std::min(std::max(windowStart, last - 3), windowStart + windowCount);
@@ -80,13 +98,24 @@ void StreamChannel::fill(std::int64_t last) {
         }
         windowCount += got;
         if (got < want) {
-            sourceEnd = windowStart + windowCount;
+            // The end of the file. Looping, its start follows at once; an empty file never
+            // starts again.
+            const std::int64_t end = windowStart + windowCount;
+            const std::int64_t passFrames = end - decodeBase;
+            if (fileFrames < 0) {
+                fileFrames = passFrames;
+            }
+            if (loop && passFrames > 0 && decoder->seek(0)) {
+                decodeBase = end;
+            } else {
+                decoderEnded = true;
+            }
         }
     }
 }
 
-void StreamChannel::sourceFrame(std::int64_t index, float& left, float& right) const {
-    const std::int64_t at = index - windowStart;
+void StreamChannel::sourceFrame(std::int64_t at, float& left, float& right) const {
+    at -= windowStart;
     if (at < 0 || at >= windowCount) {
         left = right = 0.0f;  // before the start or past the end
         return;
@@ -99,12 +128,16 @@ int StreamChannel::mixInto(float* out, int frames) {
     const std::int64_t rate = decoder->rate;
     int done = 0;
     while (done < frames) {
-        const std::int64_t scaled = outFrame * rate;
-        const std::int64_t index = scaled / kMixRate;
+        if (decodeBase > 0 && index >= decodeBase) {
+            // Into the pass that looping decoded after the end: count from its start again.
+            index -= decodeBase;
+            windowStart -= decodeBase;
+            decodeBase = 0;
+        }
         fill(index + 2);
-        if (sourceEnd >= 0 && index >= sourceEnd) {
-            // The end of the file; an empty file never starts again.
-            if (!loop || sourceEnd == 0 || !restart()) {
+        if (decoderEnded && index >= windowStart + windowCount) {
+            // Past the last frame; a loop asked for only now starts again from the beginning.
+            if (!loop || fileFrames <= 0 || !moveTo(0, 0)) {
                 playing = false;
                 break;
             }
@@ -112,8 +145,7 @@ int StreamChannel::mixInto(float* out, int frames) {
         }
         float l1, r1;
         sourceFrame(index, l1, r1);
-        const std::int64_t phase = scaled % kMixRate;
-        if (phase == 0) {
+        if (fraction == 0) {
             out[2 * done] += l1;
             out[2 * done + 1] += r1;
         } else {
@@ -122,7 +154,7 @@ int StreamChannel::mixInto(float* out, int frames) {
             sourceFrame(index - 1, l0, r0);
             sourceFrame(index + 1, l2, r2);
             sourceFrame(index + 2, l3, r3);
-            const float t = static_cast<float>(phase) / kMixRate;
+            const float t = static_cast<float>(fraction) / kMixRate;
             auto cubic = [t](float y0, float y1, float y2, float y3) {
                 const float a = -0.5f * y0 + 1.5f * y1 - 1.5f * y2 + 0.5f * y3;
                 const float b = y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3;
@@ -132,7 +164,9 @@ int StreamChannel::mixInto(float* out, int frames) {
             out[2 * done] += cubic(l0, l1, l2, l3);
             out[2 * done + 1] += cubic(r0, r1, r2, r3);
         }
-        ++outFrame;
+        fraction += rate;
+        index += fraction / kMixRate;
+        fraction %= kMixRate;
         ++done;
     }
     return done;
