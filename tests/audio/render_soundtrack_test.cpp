@@ -3,9 +3,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "modgen/mod_writer.h"
 #include "platform/audio/audio.h"
 #include "sound_fixtures.h"
 #include "support/process.h"
@@ -35,8 +39,10 @@ class RenderSoundtrack : public OfflineAudio {
         return testing_support::runProcess(argv);
     }
 
-    // The whole sound file, through the library.
+    // The first frames of the sound file, through a fresh library.
     std::vector<std::int16_t> readBack(const std::string& path, int frames) {
+        audio::free();
+        EXPECT_TRUE(audio::init(audio::kDefaultDevice, 44100, 0));
         const audio::Handle stream = audio::createStream(path, 0, 0, 0);
         EXPECT_NE(stream, 0u) << path;
         audio::playStream(stream, false, 0);
@@ -61,6 +67,32 @@ TEST_F(RenderSoundtrack, FramesFromFourToFiveSecondsGetTheMusicFromFourSeconds) 
     for (int n = frames; n < frames + 100; ++n) {
         ASSERT_EQ(sound[2 * n], 0) << "longer than the pictures, at frame " << n;
     }
+}
+
+// The soundtrack of a production that starts at second 4, inside a note held since second 0,
+// is the same sound as seconds 4 to 5 of a render from the beginning.
+TEST_F(RenderSoundtrack, ModuleFromAStartSecondEqualsTheSameRangeOfARenderFromZero) {
+    ASSERT_TRUE(writeMod(heldNoteSong(), (production / "tavara" / "held.mod").string()));
+    const std::string whole = (production / "whole.wav").string();
+    const std::string late = (production / "late.wav").string();
+    for (const int start : {0, 4}) {
+        std::ofstream(production / "script.txt")
+            << ".global\n@music ( name held.mod )\n@start ( time " << start
+            << " )\n@end ( time 6 )\n.track\n";
+        const auto result = render({"--fps", "25", "--from", std::to_string(start), "--to", "5",
+                                    "--audio", start == 0 ? whole : late});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+    }
+    const std::vector<std::int16_t> fromZero = readBack(whole, 5 * 44100);
+    const std::vector<std::int16_t> fromFour = readBack(late, 44100);
+    int worst = 0;
+    double energy = 0;
+    for (std::size_t i = 0; i < fromFour.size(); ++i) {
+        worst = std::max(worst, std::abs(fromFour[i] - fromZero[2 * 4 * 44100 + i]));
+        energy += static_cast<double>(fromFour[i]) * fromFour[i];
+    }
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(fromFour.size())), 1000) << "no note heard";
+    EXPECT_LE(worst, 1);
 }
 
 TEST_F(RenderSoundtrack, NoSoundGivesSilenceOfTheSameLength) {
