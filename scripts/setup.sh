@@ -12,6 +12,8 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   # music
   libopenmpt-dev libsndfile1-dev libvorbis-dev
+  # video export (nuppeliko-render -o FILE.mp4)
+  ffmpeg
   # setup dialog; recommended packages are skipped below, so what GTK needs to draw its own
   # controls is named here: the SVG image loader for the theme's check marks and arrows (the icon
   # theme and the MIME database come with GTK itself)

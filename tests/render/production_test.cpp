@@ -12,7 +12,7 @@ TEST(BundledProduction, RendersHeadlessToItsEnd) {
         ::testing::TempDir() + "nuppeliko-production-" + std::to_string(::getpid());
     const auto result =
         testing_support::runProcess({testing_support::programPath("nuppeliko-render"), "--no-sound",
-                                     "--fps", "1", "-o", out, folder});
+                                     "--quiet", "--fps", "1", "-o", out, folder});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     auto frame = [&](int i) {

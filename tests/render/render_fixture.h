@@ -56,8 +56,8 @@ class RenderTest : public testing::Test {
         std::ofstream(production / "script.txt", std::ios::binary) << scriptText;
         const fs::path out = production / "out";
         fs::remove_all(out);
-        std::vector<std::string> argv{testing_support::programPath("nuppeliko-render"), "-o",
-                                      out.string()};
+        std::vector<std::string> argv{testing_support::programPath("nuppeliko-render"), "--quiet",
+                                      "-o", out.string()};
         argv.insert(argv.end(), args.begin(), args.end());
         argv.push_back(production.string());
         Rendered result;

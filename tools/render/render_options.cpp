@@ -8,7 +8,7 @@
 const char* const kRenderUsage =
     "usage: nuppeliko-render [options] [PRODUCTION_DIR]\n"
     "Plays the production in PRODUCTION_DIR (default: the current directory) headless with a\n"
-    "fixed-step clock and writes its frames as PNG.\n"
+    "fixed-step clock and writes its frames as PNG files or as a video with its soundtrack.\n"
     "  --size WxH      desktop size, hence the back buffer (default 640x480)\n"
     "  --mode WxH      the setup dialog's resolution (default: Default)\n"
     "  --bpp N         the setup dialog's bit depth, 16, 24 or 32 (default: Default)\n"
@@ -19,10 +19,28 @@ const char* const kRenderUsage =
     "  --to S          last timeline second (default: the script's end)\n"
     "  --at T1,T2,...  render only the frames at these timeline times, in this order\n"
     "  -o DIR          write DIR/frame-NNNNNN.png, numbered from 0 in render order\n"
+    "  -o FILE.mp4     encode the frames and the soundtrack as a video through ffmpeg:\n"
+    "                  H.264 and AAC in .mp4 and .mov, H.264 and Opus in .mkv, VP9 and\n"
+    "                  Opus in .webm\n"
+    "  --crf N         the video's quality, 0 (best) to 63 (default: 20 for H.264, 32 for VP9)\n"
     "  --audio FILE    write the soundtrack of the rendered range as WAV (.flac, .ogg and\n"
     "                  .mp3 by the extension); silent with --no-sound\n"
+    "  --quiet         no progress on standard error\n"
+    "  --memory        print the resident memory at every minute of rendered timeline\n"
+    "Progress goes to standard error: a bar on a terminal, otherwise a line per 10 %.\n"
     "Message boxes are written as one line '<caption>: <text>' on standard error.\n"
-    "Exit status: 0 rendered, 1 start-up failed, 2 bad usage.\n";
+    "Files are written under a temporary name and take their own name once complete.\n"
+    "Exit status: 0 rendered, 1 start-up or writing failed, 2 bad usage.\n";
+
+bool isVideoPath(const std::string& path) {
+    for (const char* extension : {".mp4", ".mkv", ".webm", ".mov"}) {
+        const std::string_view e(extension);
+        if (path.size() > e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 namespace {
 
@@ -78,7 +96,7 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, bool& hel
         const std::string_view arg = argv[i];
         const bool takesValue = arg == "--size" || arg == "--mode" || arg == "--bpp" ||
                                 arg == "--fps" || arg == "--from" || arg == "--to" ||
-                                arg == "--at" || arg == "-o" || arg == "--audio";
+                                arg == "--at" || arg == "-o" || arg == "--audio" || arg == "--crf";
         if (takesValue && i + 1 >= argc) {
             error = std::string(arg) + " needs a value";
             return false;
@@ -106,13 +124,19 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, bool& hel
         } else if (arg == "--at") {
             ok = parseTimes(value, options.at);
         } else if (arg == "-o") {
-            options.outputDir = std::string(value);
+            (isVideoPath(std::string(value)) ? options.videoPath : options.outputDir) = value;
+        } else if (arg == "--crf") {
+            ok = parseInt(value, options.crf) && options.crf <= 63;
         } else if (arg == "--audio") {
             options.audioPath = std::string(value);
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
         } else if (arg == "--no-sound") {
             options.noSound = true;
+        } else if (arg == "--quiet") {
+            options.quiet = true;
+        } else if (arg == "--memory") {
+            options.memory = true;
         } else if (!arg.empty() && arg[0] == '-') {
             error = "unknown option " + std::string(arg);
             return false;

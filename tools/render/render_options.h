@@ -17,9 +17,16 @@ struct RenderOptions {
     bool hasFrom = false, hasTo = false;
     double from = 0.0, to = 0.0;  // timeline seconds
     std::vector<double> at;       // --at: only these times, in this order
-    std::string outputDir;        // -o: frame-NNNNNN.png; empty: render and discard
+    std::string outputDir;        // -o DIR: frame-NNNNNN.png; empty: render and discard
+    std::string videoPath;        // -o FILE.mp4 (.mkv, .webm, .mov): frames and soundtrack
+    int crf = -1;                 // --crf: the video encoder's quality; -1: its default
     std::string audioPath;        // --audio: the soundtrack of the range as WAV
+    bool quiet = false;           // --quiet: no progress
+    bool memory = false;          // --memory: resident memory at every minute of timeline
 };
+
+// Whether -o names a video file (by its extension) rather than a folder of frames.
+bool isVideoPath(const std::string& path);
 
 // Parses argv; false with a reason in `error` on bad usage. `help` is set for --help.
 bool parseRenderOptions(int argc, char** argv, RenderOptions& options, bool& help,

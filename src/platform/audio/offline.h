@@ -7,6 +7,7 @@
 // The mix is 44100 Hz, 16-bit stereo, the same as a device would play.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace audio {
@@ -18,13 +19,19 @@ constexpr int kMixRate = 44100;
 // with a device the device thread pulls the mix instead.
 void mix(std::int16_t* out, int frames);
 
-// Starts writing the mix to a sound file (a WAV file, or another type by its extension, see
-// sound_file.h), counting frames from 0 now; the frames before `firstFrame` are mixed but not
-// written (a negative `firstFrame` writes that much silence first). False, with the reason in
-// `error`, when the file cannot be created.
+// Takes each block of the capture (interleaved left, right); false stops the capture.
+using CaptureSink = std::function<bool(const std::int16_t* samples, int frames)>;
+
+// Starts handing the mix to `sink`, counting frames from 0 now; the frames before `firstFrame`
+// are mixed but not handed on (a negative `firstFrame` hands on that much silence first, as
+// far as captureUntil goes).
+void beginCapture(CaptureSink sink, std::int64_t firstFrame = 0);
+// The same into a sound file (a WAV file, or another type by its extension, see
+// sound_file.h). False, with the reason in `error`, when the file cannot be created.
 bool beginCapture(const std::string& path, std::string& error, std::int64_t firstFrame = 0);
-// Mixes up to (not including) frame `frame`, and writes what lies from firstFrame on.
-void captureUntil(std::int64_t frame);
+// Mixes up to (not including) frame `frame`, and hands on what lies from firstFrame on. False
+// once the sink (or the file) has refused a block: nothing more is mixed then.
+bool captureUntil(std::int64_t frame);
 // Completes and closes the file; false when writing failed.
 bool endCapture(std::string& error);
 

@@ -7,7 +7,8 @@
 
 namespace gfx {
 
-bool writePng(const std::string& path, int width, int height, const std::uint32_t* argb) {
+bool writePng(const std::string& path, int width, int height, const std::uint32_t* argb,
+              PngCompression compression) {
     if (width <= 0 || height <= 0 || !argb) {
         return false;
     }
@@ -21,6 +22,10 @@ bool writePng(const std::string& path, int width, int height, const std::uint32_
     bool ok = false;
     if (info && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
+        if (compression == PngCompression::kFast) {
+            png_set_compression_level(png, 1);
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        }
         png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -37,7 +42,11 @@ bool writePng(const std::string& path, int width, int height, const std::uint32_
         ok = true;
     }
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    return std::fclose(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+        std::remove(path.c_str());
+    }
+    return ok;
 }
 
 }  // namespace gfx

@@ -9,8 +9,14 @@
 
 namespace gfx {
 
+enum class PngCompression {
+    kSmall,  // libpng's defaults: the smallest files, slowly
+    kFast,   // zlib's fastest level and one simple filter: files to be written many a second
+};
+
 // `argb` holds width × height packed ARGB pixels, rows top first. False when the file cannot
-// be written.
-bool writePng(const std::string& path, int width, int height, const std::uint32_t* argb);
+// be written; no partly written file is left then.
+bool writePng(const std::string& path, int width, int height, const std::uint32_t* argb,
+              PngCompression compression = PngCompression::kSmall);
 
 }  // namespace gfx

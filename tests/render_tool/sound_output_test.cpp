@@ -1,0 +1,71 @@
+// nuppeliko-render --audio writes the rendered range and nothing else, and a failed write
+// leaves no file.
+
+#include <fstream>
+
+#include "platform/gfx/image_file.h"
+#include "render_tool.h"
+
+namespace {
+
+class SoundOutput : public RenderTool {
+  protected:
+    // A production of the test's own whose music starts at `start`.
+    std::string production(int start) {
+        const std::string dir = path("production");
+        std::filesystem::create_directories(dir);
+        std::filesystem::create_directory_symlink(
+            std::string(NUPPELIKO_SOURCE_DIR) + "/production/tavara", dir + "/tavara");
+        std::ofstream(dir + "/script.txt")
+            << ".global\n@music ( name tune.mod )\n@start ( time " << start << " )\n@end ( time "
+            << start + 5 << " )\n.track\n";
+        return dir;
+    }
+};
+
+TEST_F(SoundOutput, ARangeLongBeforeTheMusicIsOnlyThatRangeOfSilence) {
+    // From 0 to 1 s of a script that starts at 70000 s: 11 frames of a tenth of a second.
+    const auto result =
+        render({"--fps", "10", "--from", "0", "--to", "1", "--audio", path("sound.wav")}, {}, "",
+               production(70000));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(std::filesystem::file_size(path("sound.wav")), 44u + 11 * 4410 * 4);
+}
+
+TEST_F(SoundOutput, AFirstFrameFarPastTheStartIsRefused) {
+    const auto result = render({"--from", "1e9", "--to", "1e9", "--audio", path("sound.wav")}, {},
+                               "", production(0));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("more than 6 hours after the script's start"), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(std::filesystem::exists(path("sound.wav")));
+}
+
+TEST_F(SoundOutput, AFullDiskEndsTheRunAndLeavesNoFile) {
+    // 32 KB (64 blocks of 512 bytes) hold a fifth of a second of sound.
+    const std::string out = path("out");
+    std::filesystem::create_directories(out);
+    const auto result = render({"--quiet", "--to", "5", "--audio", out + "/sound.wav"}, {},
+                               "ulimit -f 64;", production(0));
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("cannot write " + out + "/sound.wav"), std::string::npos)
+        << result.err;
+    EXPECT_TRUE(std::filesystem::is_empty(out));
+}
+
+TEST_F(SoundOutput, FramesThatCannotBeWrittenEndTheRun) {
+    const std::string out = path("frames");
+    std::filesystem::create_directories(out);
+    const auto result =
+        render({"--quiet", "--from", "4", "--to", "6", "-o", out}, {}, "ulimit -f 64;");
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("cannot write " + out + "/frame-"), std::string::npos) << result.err;
+    // The frames before the disk filled up are whole; none is left cut short.
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        gfx::DecodedImage image;
+        std::string reason;
+        EXPECT_TRUE(gfx::loadImageFile(entry.path().string(), image, reason)) << reason;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "render_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/demo.h"
+#include "app/startup.h"
+#include "memory_report.h"
+#include "outputs.h"
+#include "platform/audio/offline.h"
+#include "platform/os/clock.h"
+#include "platform/os/window.h"
+#include "progress.h"
+#include "render_options.h"
+
+namespace {
+
+// Mixing up to a first frame far after the music's start costs time in proportion; past
+// this the run is refused rather than left mixing for hours.
+constexpr double kLongestSkipSeconds = 6 * 3600.0;
+
+// Timer::start ran at clock 0 with the origin lowered by the start second, so the clock reads
+// (T - start) seconds when the timeline is at T.
+void setTimelineTime(const Demo& demo, double t) {
+    os::setClock((t - demo.startTime) * 1000.0);
+}
+
+// The soundtrack's frame that goes with timeline time t: the music started at the start second.
+std::int64_t soundFrame(const Demo& demo, double t) {
+    return std::llround((t - demo.startTime) * audio::kMixRate);
+}
+
+// Dispatches what the frame posted; true once the quit request was among it.
+bool takeMessages() {
+    bool quit = false;
+    os::Message message;
+    while (os::peekMessage(message)) {
+        os::dispatchMessage(message);
+        quit = quit || message.id == os::kMessageQuit;
+    }
+    return quit;
+}
+
+void fail(const std::string& message) {
+    std::fprintf(stderr, "nuppeliko-render: %s\n", message.c_str());
+}
+
+int renderTimes(Demo& demo, Outputs& outputs, const std::vector<double>& times) {
+    int index = 0;
+    for (double t : times) {
+        setTimelineTime(demo, t);
+        demo.frame();
+        takeMessages();
+        if (!outputs.takeFrame(index++)) {
+            return 1;
+        }
+    }
+    return outputs.finish(true) ? 0 : 1;
+}
+
+int renderRange(Demo& demo, Outputs& outputs, const RenderOptions& options) {
+    const double from = options.hasFrom ? options.from : demo.startTime;
+    const double to = options.hasTo ? options.to : demo.endTime;
+    if (!options.hasTo && demo.endTime == 9999999) {
+        fail("the script has no end: give --to");
+        return 2;
+    }
+    if (outputs.wantsSound() && from - demo.startTime > kLongestSkipSeconds) {
+        fail(
+            "--from lies more than 6 hours after the script's start: the soundtrack would be "
+            "mixed all the way there");
+        return 2;
+    }
+    // The frame at or just past the script's end posts the quit and is the last one drawn.
+    long total =
+        to >= from ? static_cast<long>(std::floor((to - from) * options.fps + 1e-9)) + 1 : 0;
+    const long untilEnd =
+        demo.endTime >= from
+            ? static_cast<long>(std::ceil((demo.endTime - from) * options.fps - 1e-9)) + 1
+            : 1;
+    total = std::min(total, untilEnd);
+    auto timeOf = [&](long i) { return from + static_cast<double>(i) / options.fps; };
+    const bool withSound = outputs.wantsSound();
+    if (withSound) {
+        outputs.beginSound(soundFrame(demo, from), soundFrame(demo, timeOf(total)));
+    }
+    Progress progress(total, !options.quiet && outputs.writesFiles());
+    int nextMinute = 1;
+    bool ok = true;
+    // Times are counted, not summed, so the last frame lands on --to when it is on the grid.
+    for (long i = 0; i < total && ok; ++i) {
+        const double t = timeOf(i);
+        setTimelineTime(demo, t);
+        demo.frame();
+        const bool quit = takeMessages();
+        // The soundtrack follows each picture up to the next one.
+        ok = outputs.takeFrame(static_cast<int>(i)) &&
+             outputs.captureUntil(soundFrame(demo, timeOf(i + 1)));
+        progress.update(i + 1);
+        if (options.memory && t - from >= nextMinute * 60.0 - 1e-9) {
+            progress.finish();
+            reportResidentMemory(t - from);
+            ++nextMinute;
+        }
+        if (quit) {
+            break;
+        }
+    }
+    progress.finish();
+    return outputs.finish(ok) && ok ? 0 : 1;
+}
+
+}  // namespace
+
+int render(const RenderOptions& options) {
+    Demo demo;
+    demo.width = options.modeWidth;
+    demo.height = options.modeHeight;
+    demo.bpp = options.bpp;
+    demo.windowed = !options.fullscreen;
+    demo.noSound = options.noSound;
+    os::setClock(0.0);
+    if (!startProduction(demo)) {
+        return 1;
+    }
+    if (!options.at.empty() && (!options.audioPath.empty() || !options.videoPath.empty())) {
+        fail(std::string(options.audioPath.empty() ? "a video" : "--audio") +
+             " needs a range (--from, --to), not --at");
+        return 2;
+    }
+    Outputs outputs(demo, options);
+    if (!outputs.open()) {
+        return 1;
+    }
+    return options.at.empty() ? renderRange(demo, outputs, options)
+                              : renderTimes(demo, outputs, options.at);
+}
