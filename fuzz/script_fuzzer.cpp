@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pwrite(memoryFile, data, size, 0) != static_cast<ssize_t>(size)) {
         std::abort();
     }
+    Script script;
     if (!script.read(memoryPath)) {
         std::abort();  // the file exists: read must succeed
     }

@@ -58,12 +58,16 @@ bool Demo::prepare() {
     return true;
 }
 
-void Demo::loadMusic(const std::string& path) {
+bool Demo::loadMusic(const std::string& path) {
     if (noSound) {
-        return;
+        return true;
     }
     music = MusicPlayer::open(display->window, path);
+    if (!music) {
+        return false;
+    }
     music->setPosition(startTime);
+    return true;
 }
 
 // Exchange sort: for each position, swap in any later layer with a smaller number.

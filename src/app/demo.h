@@ -37,8 +37,9 @@ class Demo {
     // After the display exists: scene layers, image layers, then the sort by number. False as
     // soon as a layer cannot be prepared (its error has been shown).
     bool prepare();
-    // Opens the music and moves it to startTime; does nothing when noSound is set.
-    void loadMusic(const std::string& path);
+    // Opens the music and moves it to startTime; does nothing when noSound is set. False after
+    // the music player's box.
+    bool loadMusic(const std::string& path);
     // Draws one frame; posts the quit request once a layer's timer reading reaches endTime.
     void frame();
 

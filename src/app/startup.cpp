@@ -1,13 +1,145 @@
 #include "app/startup.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/demo.h"
+#include "app/music_player.h"
 #include "core/log.h"
+#include "core/truncate.h"
+#include "layers/image_layer.h"
+#include "layers/scene_layer.h"
+#include "script/production_description.h"
 #include "script/script.h"
+
+namespace {
+
+// Every file the script names is looked for here.
+const std::string kDataFolder = "tavara//";
+
+// Percent of the mode size, kept as a 32-bit float and truncated to whole pixels; sizes beyond
+// the integers' range (a percentage of 1e30) stop at its end.
+int percentOf(int size, float percent) {
+    const float factor = 0.01f;
+    return truncateToInt(static_cast<float>(size * percent * factor));
+}
+
+// What the setup dialog and "@defaultmode" left at "Default" becomes 640 × 480 × 32.
+void settleMode(Demo& demo, const ProductionDescription& production) {
+    demo.width = production.width != 0 ? production.width : 640;
+    demo.height = production.height != 0 ? production.height : 480;
+    demo.bpp = production.bpp != 0 ? production.bpp : 32;
+    demo.startTime = production.startTime;
+    demo.endTime = production.endTime;
+}
+
+// The window and device in the mode (full screen unless windowed), with the background, the
+// overlay switch and the viewport. False after the display's own message, if any.
+bool openDisplay(Demo& demo, const ProductionDescription& production) {
+    Display& display = *demo.display;
+    if (production.background) {
+        const auto& [red, green, blue] = *production.background;
+        display.setBackground(red, green, blue);
+    }
+    if (production.showStats) {
+        display.showStats = true;
+    }
+    if (display.create(demo.width, demo.height, demo.bpp, !demo.windowed) != 0) {
+        return false;
+    }
+    display.setViewport(percentOf(demo.width, production.viewportLeft),
+                        percentOf(demo.height, production.viewportUp),
+                        percentOf(demo.width, production.viewportWidth),
+                        percentOf(demo.height, production.viewportHeight));
+    return true;
+}
+
+std::unique_ptr<SceneLayer> sceneLayer(const LayerDescription& description) {
+    auto layer = std::make_unique<SceneLayer>();
+    layer->camera = description.camera;
+    layer->fps = description.fps;
+    layer->clearZBuffer = description.clearZBuffer;
+    return layer;
+}
+
+std::unique_ptr<ImageLayer> imageLayer(const LayerDescription& description) {
+    auto layer = std::make_unique<ImageLayer>();
+    layer->alphaName = description.alphaName;
+    layer->quad.setAdd(description.add);
+    layer->quad.setSub(description.sub);
+    for (const auto& key : description.positionKeys) {
+        layer->addPositionKey(key.time, key.value, key.tcb);
+    }
+    for (const auto& key : description.scaleKeys) {
+        layer->addScaleKey(key.time, key.value, key.tcb);
+    }
+    for (const auto& key : description.angleKeys) {
+        layer->addAngleKey(key.time, key.degrees);
+    }
+    for (const auto& key : description.colorKeys) {
+        layer->addColorKey(key.time, key.argb);
+    }
+    return layer;
+}
+
+// The timeline's layers in declaration order, handed to the Demo.
+void addLayers(Demo& demo, const std::vector<LayerDescription>& layers) {
+    for (const LayerDescription& description : layers) {
+        auto fill = [&](Layer& layer) {
+            layer.start = description.start;
+            layer.end = description.end;
+            layer.number = description.number;
+            layer.name = description.name;
+        };
+        if (description.kind == LayerDescription::Kind::Scene) {
+            auto layer = sceneLayer(description);
+            fill(*layer);
+            demo.addSceneLayer(std::move(layer));
+        } else {
+            auto layer = imageLayer(description);
+            fill(*layer);
+            demo.addImageLayer(std::move(layer));
+        }
+    }
+}
+
+}  // namespace
 
 bool startProduction(Demo& demo) {
     Log::write("-------- DEMO NUPPELIKO alkaa ----------\n");
+    Script script;
     if (!script.read("script.txt")) {
         return false;
     }
-    return script.run(demo);
+    ProductionDescription production;
+    production.width = demo.width;
+    production.height = demo.height;
+    production.bpp = demo.bpp;
+    if (!script.run(production)) {
+        return false;
+    }
+    return buildProduction(demo, production);
+}
+
+bool buildProduction(Demo& demo, const ProductionDescription& production) {
+    settleMode(demo, production);
+    if (!openDisplay(demo, production)) {
+        return false;
+    }
+    demo.textures.setDevice(demo.display->device());
+    demo.textures.setPrefix(kDataFolder);
+    addLayers(demo, production.layers);
+    if (!demo.prepare()) {
+        return false;
+    }
+    if (!production.musicName.empty() && !demo.loadMusic(kDataFolder + production.musicName)) {
+        return false;
+    }
+    demo.timer.start();
+    demo.timer.origin -= static_cast<float>(demo.startTime);
+    if (demo.music) {
+        demo.music->play();
+    }
+    return true;
 }

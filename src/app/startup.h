@@ -1,8 +1,15 @@
 #pragma once
-// The start-up shared by the player and the offline renderer: after the setup choices are in the
-// Demo, read script.txt from the working directory and run it. True when the demo is ready and
-// the clock runs; false after the failure's message.
+// The start-up shared by the player, the offline renderer and the benchmarks: after the setup
+// choices are in the Demo, read script.txt from the working directory, interpret it into a
+// description of the production and build the production from that. True when the demo is ready
+// and the clock runs; false after the failure's message.
 
 class Demo;
+struct ProductionDescription;
 
 bool startProduction(Demo& demo);
+
+// The build alone, in this order: the mode, the display and its viewport, the texture cache, the
+// layers, the music, the clock. False after the failing step's message; what was built so far
+// stays in the Demo, which releases it.
+bool buildProduction(Demo& demo, const ProductionDescription& production);

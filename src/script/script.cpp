@@ -9,8 +9,6 @@
 #include "core/error_box.h"
 #include "platform/os/files.h"
 
-Script script;
-
 namespace {
 
 constexpr char kLineFeed = '\n';

@@ -1,8 +1,10 @@
 #pragma once
 // The script: script.txt read into numbered lines of blank-separated tokens, the ways the
-// interpreter takes values from a line, and the interpreter itself (run).
+// interpreter takes values from a line, and the interpreter itself (run), which turns the lines
+// into a description of the production.
 //
 // Usage:
+//   Script script;
 //   if (!script.read("script.txt")) return;      // "File not found: ..." already shown
 //   for (ScriptLine& line : script.lines) {
 //       float fps = line.floatArg(3);             // by position
@@ -18,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-class Demo;
+struct ProductionDescription;
 
 struct ScriptLine {
     // Position in the file counted from 0 (the line feeds before it); messages show number + 1.
@@ -68,8 +70,9 @@ class Script {
     // key taking the `count` tokens after it whatever they are, then drops every binding.
     void parseParams(const ScriptLine& line);
 
-    // The interpreter: walks the lines, builds the layers and finishes start-up.
-    bool run(Demo& demo);
+    // The interpreter: walks the lines into `production`, whose mode holds the setup dialog's
+    // choice on entry. False after the message of the line that stops it.
+    bool run(ProductionDescription& production);
 
     // No script comes near this; a larger file is refused before it is read.
     static constexpr long long kMaxFileBytes = 16ll << 20;
@@ -79,5 +82,3 @@ class Script {
     std::vector<ScriptLine> lines;
     std::vector<ScriptParam> bindings;  // for the next parseParams; empty between lines
 };
-
-extern Script script;

@@ -1,13 +1,10 @@
 // The track section: layers declared, ended and animated on the timeline.
 
-#include <memory>
 #include <string>
 
-#include "app/demo.h"
 #include "core/error_box.h"
-#include "layers/image_layer.h"
-#include "layers/scene_layer.h"
 #include "script/interpreter.h"
+#include "script/production_description.h"
 #include "script/script.h"
 
 namespace {
@@ -17,27 +14,29 @@ struct LineTime {
     int number;  // layer number
 };
 
-bool alreadyDefined(const Demo& demo, const ScriptLine& line, const LineTime& at) {
-    if (!demo.findLayer(at.number, at.time)) {
+bool alreadyDefined(ProductionDescription& production, const ScriptLine& line, const LineTime& at) {
+    if (!production.findLayer(at.number, at.time)) {
         return false;
     }
     showError("Error in line %d, layer %d is already defined", line.number + 1, at.number);
     return true;
 }
 
-bool declareScene(Script& reader, const ScriptLine& line, Demo& demo, const LineTime& at) {
-    auto layer = std::make_unique<SceneLayer>();
-    layer->start = at.time;
-    layer->number = at.number;
-    if (alreadyDefined(demo, line, at)) {
+bool declareScene(Script& reader, const ScriptLine& line, ProductionDescription& production,
+                  const LineTime& at) {
+    LayerDescription layer;
+    layer.kind = LayerDescription::Kind::Scene;
+    layer.start = at.time;
+    layer.number = at.number;
+    if (alreadyDefined(production, line, at)) {
         return false;
     }
-    reader.bindText("name", &layer->name, 1);
-    reader.bindText("camera", &layer->camera, 1);
-    reader.bindFloat("fps", &layer->fps, 1);
-    reader.bindFlag("clearzbuffer", &layer->clearZBuffer);
+    reader.bindText("name", &layer.name, 1);
+    reader.bindText("camera", &layer.camera, 1);
+    reader.bindFloat("fps", &layer.fps, 1);
+    reader.bindFlag("clearzbuffer", &layer.clearZBuffer);
     reader.parseParams(line);
-    demo.addSceneLayer(std::move(layer));
+    production.layers.push_back(std::move(layer));
     return true;
 }
 
@@ -50,38 +49,44 @@ struct KeyValues {
     float color[4] = {255.0f, 255.0f, 255.0f, 255.0f};  // alpha, red, green, blue
 };
 
-bool declareImage(Script& reader, const ScriptLine& line, Demo& demo, const LineTime& at) {
-    auto layer = std::make_unique<ImageLayer>();
+LayerDescription::PointKey pointKey(float time, const float value[2], const float tcb[3]) {
+    return {time, {value[0], value[1]}, {tcb[0], tcb[1], tcb[2]}};
+}
+
+LayerDescription::ColorKey colorKey(float time, const float argb[4]) {
+    return {time, {argb[0], argb[1], argb[2], argb[3]}};
+}
+
+bool declareImage(Script& reader, const ScriptLine& line, ProductionDescription& production,
+                  const LineTime& at) {
+    LayerDescription layer;
+    layer.kind = LayerDescription::Kind::Image;
     KeyValues values;
-    bool add = false;
-    bool sub = false;
-    layer->start = at.time;
-    layer->number = at.number;
-    if (alreadyDefined(demo, line, at)) {
+    layer.start = at.time;
+    layer.number = at.number;
+    if (alreadyDefined(production, line, at)) {
         return false;
     }
-    reader.bindText("name", &layer->name, 1);
-    reader.bindText("alphaname", &layer->alphaName, 1);
-    reader.bindFlag("add", &add);
-    reader.bindFlag("sub", &sub);
+    reader.bindText("name", &layer.name, 1);
+    reader.bindText("alphaname", &layer.alphaName, 1);
+    reader.bindFlag("add", &layer.add);
+    reader.bindFlag("sub", &layer.sub);
     reader.bindFloat("tcb", values.tcb, 3);
     reader.bindFloat("position", values.position, 2);
     reader.bindFloat("scale", values.scale, 2);
     reader.bindFloat("angle", &values.angle, 1);
     reader.bindFloat("color", values.color, 4);
     reader.parseParams(line);
-    layer->quad.setAdd(add);
-    layer->quad.setSub(sub);
-    layer->addPositionKey(0.0f, values.position, values.tcb);
-    layer->addScaleKey(0.0f, values.scale, values.tcb);
-    layer->addAngleKey(0.0f, values.angle);
-    layer->addColorKey(0.0f, values.color);
-    demo.addImageLayer(std::move(layer));
+    layer.positionKeys.push_back(pointKey(0.0f, values.position, values.tcb));
+    layer.scaleKeys.push_back(pointKey(0.0f, values.scale, values.tcb));
+    layer.angleKeys.push_back({0.0f, values.angle});
+    layer.colorKeys.push_back(colorKey(0.0f, values.color));
+    production.layers.push_back(std::move(layer));
     return true;
 }
 
-bool endLayer(const ScriptLine& line, Demo& demo, const LineTime& at) {
-    Layer* layer = demo.findLayer(at.number, at.time);
+bool endLayer(const ScriptLine& line, ProductionDescription& production, const LineTime& at) {
+    LayerDescription* layer = production.findLayer(at.number, at.time);
     if (!layer) {
         showError("Error in line %d, layer %d is undeclared", line.number + 1, at.number);
         return false;
@@ -92,8 +97,9 @@ bool endLayer(const ScriptLine& line, Demo& demo, const LineTime& at) {
 
 // Keys written on the line go to their tracks; a flag bound before the values under the same key
 // tells whether the key was written at all.
-bool animate(Script& reader, const ScriptLine& line, Demo& demo, const LineTime& at) {
-    ImageLayer* layer = demo.findImageLayer(at.number, at.time);
+bool animate(Script& reader, const ScriptLine& line, ProductionDescription& production,
+             const LineTime& at) {
+    LayerDescription* layer = production.findImageLayer(at.number, at.time);
     if (!layer) {
         showError("Error in line %d, image layer %d is undeclared", line.number + 1, at.number);
         return false;
@@ -115,23 +121,43 @@ bool animate(Script& reader, const ScriptLine& line, Demo& demo, const LineTime&
     reader.bindFloat("color", values.color, 4);
     reader.parseParams(line);
     if (positionGiven) {
-        layer->addPositionKey(relative, values.position, values.tcb);
+        layer->positionKeys.push_back(pointKey(relative, values.position, values.tcb));
     }
     if (scaleGiven) {
-        layer->addScaleKey(relative, values.scale, values.tcb);
+        layer->scaleKeys.push_back(pointKey(relative, values.scale, values.tcb));
     }
     if (angleGiven) {
-        layer->addAngleKey(relative, values.angle);
+        layer->angleKeys.push_back({relative, values.angle});
     }
     if (colorGiven) {
-        layer->addColorKey(relative, values.color);
+        layer->colorKeys.push_back(colorKey(relative, values.color));
     }
     return true;
 }
 
 }  // namespace
 
-bool runTrackLine(Script& reader, const ScriptLine& line, Demo& demo, RunState& state) {
+LayerDescription* ProductionDescription::findLayer(int number, float time) {
+    for (LayerDescription& layer : layers) {
+        if (layer.number == number && layer.end > time) {
+            return &layer;
+        }
+    }
+    return nullptr;
+}
+
+LayerDescription* ProductionDescription::findImageLayer(int number, float time) {
+    for (LayerDescription& layer : layers) {
+        if (layer.kind == LayerDescription::Kind::Image && layer.number == number &&
+            layer.end > time) {
+            return &layer;
+        }
+    }
+    return nullptr;
+}
+
+bool runTrackLine(Script& reader, const ScriptLine& line, ProductionDescription& production,
+                  RunState& state) {
     if (line.tokens[0] == "@basetime") {
         state.baseTime = line.floatArg(1);
         return true;
@@ -149,13 +175,13 @@ bool runTrackLine(Script& reader, const ScriptLine& line, Demo& demo, RunState& 
     }
     const LineTime at{line.floatArg(0) + state.baseTime, line.intArg(1)};
     if (keyword == "scene") {
-        return declareScene(reader, line, demo, at);
+        return declareScene(reader, line, production, at);
     }
     if (keyword == "image") {
-        return declareImage(reader, line, demo, at);
+        return declareImage(reader, line, production, at);
     }
     if (keyword == "end") {
-        return endLayer(line, demo, at);
+        return endLayer(line, production, at);
     }
-    return animate(reader, line, demo, at);
+    return animate(reader, line, production, at);
 }

@@ -1,0 +1,79 @@
+#pragma once
+// A production as its script describes it: the display mode, the viewport, the background, the
+// overlay switch, the music, the timeline's start and end, and the layers with their keys in
+// declaration order. Script::run fills it; the start-up builds the production from it.
+//
+//   ProductionDescription production;
+//   production.width = choice.width;              // the setup dialog's mode, 0 = "Default"
+//   if (!script.run(production)) return false;    // the message has been shown
+//   for (const LayerDescription& layer : production.layers) ...
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct LayerDescription {
+    enum class Kind { Scene, Image };
+
+    // Keys of an image layer, at layer seconds; tcb = tension, continuity, bias.
+    struct PointKey {
+        float time = 0.0f;
+        float value[2] = {};  // a position in virtual-screen units, or a scale in percent
+        float tcb[3] = {};
+    };
+    struct AngleKey {
+        float time = 0.0f;
+        float degrees = 0.0f;
+    };
+    struct ColorKey {
+        float time = 0.0f;
+        float argb[4] = {};  // alpha, red, green, blue in 0 to 255
+    };
+
+    Kind kind = Kind::Scene;
+    float start = 0.0f;    // timeline seconds
+    float end = 10000.0f;  // timeline seconds; set by an "end" line
+    int number = -1;
+    std::string name;  // the file the layer shows, without folder
+
+    // Scene layers.
+    std::string camera = "Camera01";
+    float fps = 30.0f;
+    bool clearZBuffer = false;
+
+    // Image layers: the blending flags as written (both given: "sub"), and the keys of each
+    // track in the order the script gave them.
+    std::string alphaName;
+    bool add = false;
+    bool sub = false;
+    std::vector<PointKey> positionKeys;
+    std::vector<PointKey> scaleKeys;
+    std::vector<AngleKey> angleKeys;
+    std::vector<ColorKey> colorKeys;
+};
+
+struct ProductionDescription {
+    // The mode in pixels and bits. When the interpreter starts they hold the setup dialog's choice
+    // (0 = "Default"); "@defaultmode" fills only what is still 0.
+    int width = 0;
+    int height = 0;
+    int bpp = 0;
+    // Viewport in percent of the mode's width and height.
+    float viewportLeft = 0.0f;
+    float viewportUp = 0.0f;
+    float viewportWidth = 100.0f;
+    float viewportHeight = 100.0f;
+    std::optional<std::array<int, 3>> background;  // red, green, blue; none: left as it is
+    bool showStats = false;
+    std::string musicName;  // in the data folder; empty: no music
+    // The timeline in whole seconds.
+    int startTime = 0;
+    int endTime = 9999999;
+    std::vector<LayerDescription> layers;  // declaration order
+
+    // The first layer (in declaration order) with that number whose end lies after `time`.
+    LayerDescription* findLayer(int number, float time);
+    // The same among the image layers.
+    LayerDescription* findImageLayer(int number, float time);
+};
