@@ -1,7 +1,6 @@
 #include "app/music_player.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/audio/audio.h"
 #include "platform/os/message_box.h"
@@ -10,17 +9,22 @@ std::unique_ptr<MusicPlayer> MusicPlayer::open(os::Window* window, const std::st
     // The output needs no window on this platform.
     if (!audio::init(audio::kDefaultDevice, 44100, 0)) {
         fail("Can't initialize device");
+        return nullptr;
     }
-    std::unique_ptr<MusicPlayer> player(new MusicPlayer);
-    player->stream = audio::createStream(path, 0, 0, audio::kStreamExactPosition);
-    if (player->stream == 0) {
-        player->module = audio::loadModule(
+    const std::uint32_t stream = audio::createStream(path, 0, 0, audio::kStreamExactPosition);
+    std::uint32_t module = 0;
+    if (stream == 0) {
+        module = audio::loadModule(
             path, 0, 0, audio::kModuleCalcLen | audio::kModuleLoop | audio::kModuleRamps);
-        if (player->module == 0) {
+        if (module == 0) {
             fail("Can't play the file");
+            return nullptr;
         }
     }
     audio::start();
+    std::unique_ptr<MusicPlayer> player(new MusicPlayer);
+    player->stream = stream;
+    player->module = module;
     return player;
 }
 
@@ -47,5 +51,4 @@ void MusicPlayer::fail(const char* text) {
     std::snprintf(message, sizeof message, "Error(%d): %s\n", audio::errorCode(), text);
     os::messageBox(message, "BASS ERROR!", os::Buttons::Ok, os::Icon::None);
     audio::free();
-    std::exit(1);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The soundtrack: one music file, a sampled stream or else a tracker module, played from the
-// demo's start second. Usage: open (the process ends if that fails), setPosition(startTime),
-// and play() right after the timeline clock starts. Audio errors are fatal: they show a box and
-// end the process. Destroying the player releases the audio library.
+// demo's start second. Usage: open, setPosition(startTime), and play() right after the timeline
+// clock starts. Audio errors show a box of their own and end the start-up, which the program
+// leaves with exit status 1. Destroying the player releases the audio library.
 
 #include <cstdint>
 #include <memory>
@@ -19,16 +19,16 @@ class MusicPlayer {
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 
     // Initialises the audio output for the display's window and opens the file. Returns a
-    // ready player, or does not return.
+    // ready player, or none after fail().
     static std::unique_ptr<MusicPlayer> open(os::Window* window, const std::string& path);
     // Moves playback to that second of the file, exactly: a module's notes begun before it are
     // heard as they would be there.
     void setPosition(int seconds);
     // Starts playback; both kinds start again from the beginning at their end.
     void play();
-    // Shows "Error(<code>): <text>" with the caption "BASS ERROR!", releases the audio
-    // library and ends the process with exit status 1.
-    [[noreturn]] static void fail(const char* text);
+    // Shows "Error(<code>): <text>" with the caption "BASS ERROR!" and releases the audio
+    // library.
+    static void fail(const char* text);
 
     std::uint32_t stream = 0;  // 0 when the file is a module
     std::uint32_t module = 0;  // 0 when the file is a stream

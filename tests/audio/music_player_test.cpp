@@ -78,8 +78,7 @@ TEST_F(Music, DestroyingThePlayerReleasesTheLibrary) {
     EXPECT_TRUE(audio::init(audio::kDefaultDevice, 44100, 0)) << audio::errorCode();
 }
 
-TEST_F(Music, FatalErrorsShowTheirBoxAndEndTheProcess) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(Music, AudioErrorsShowTheirBoxAndFailTheLoad) {
     const std::string text = tempPath("not-music.txt");
     writeText(text, "no music here\n");
     struct Case {
@@ -87,19 +86,20 @@ TEST_F(Music, FatalErrorsShowTheirBoxAndEndTheProcess) {
         std::string path;
         const char* box;
     } cases[] = {
-        {audio::Output::Unavailable, text, "BASS ERROR!: Error\\(3\\): Can't initialize device"},
-        {audio::Output::Offline, tempPath("missing.ogg"),
-         "BASS ERROR!: Error\\(2\\): Can't play the file"},
-        {audio::Output::Offline, text, "BASS ERROR!: Error\\(41\\): Can't play the file"},
+        {audio::Output::Unavailable, text, "Error(3): Can't initialize device\n"},
+        {audio::Output::Offline, tempPath("missing.ogg"), "Error(2): Can't play the file\n"},
+        {audio::Output::Offline, text, "Error(41): Can't play the file\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
-        EXPECT_EXIT(
-            {
-                useOutput(c.output);
-                MusicPlayer::open(nullptr, c.path);
-            },
-            testing::ExitedWithCode(1), c.box);
+        useOutput(c.output);
+        testing_support::MessageBoxCapture boxes;
+        Demo failing;
+        EXPECT_FALSE(failing.loadMusic(c.path));
+        EXPECT_EQ(failing.music, nullptr);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].caption, "BASS ERROR!");
+        EXPECT_EQ(boxes.boxes()[0].text, c.box);
     }
 }
 

@@ -115,4 +115,13 @@ TEST_F(RenderSoundtrack, SoundNeedsARangeAndAWritableFile) {
     EXPECT_NE(unwritable.err.find("such.wav"), std::string::npos) << unwritable.err;
 }
 
+// A music file that cannot be played ends the start-up with its own box and exit status 1.
+TEST_F(RenderSoundtrack, MusicThatCannotBePlayedEndsTheStartWithStatusOne) {
+    std::ofstream(production / "tavara" / "music.wav", std::ios::trunc) << "no music here\n";
+    const auto result = render({"--at", "4"});
+    EXPECT_EQ(result.exitCode, 1);
+    // One box and nothing else; its text's line end shows as a blank.
+    EXPECT_EQ(result.err, "BASS ERROR!: Error(41): Can't play the file \n");
+}
+
 }  // namespace
