@@ -49,7 +49,9 @@ void productionFrame(benchmark::State& state, double from) {
     }
 }
 
-BENCHMARK_CAPTURE(productionFrame, title_and_flares, 4.0);
-BENCHMARK_CAPTURE(productionFrame, scene_and_flares, 14.0);
+BENCHMARK_CAPTURE(productionFrame, title_and_flares, 4.0)
+    ->Name("whole frame, null device/bundled production from 4 s: title and flares");
+BENCHMARK_CAPTURE(productionFrame, scene_and_flares, 14.0)
+    ->Name("whole frame, null device/bundled production from 14 s: scene and flares");
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need.
-# The one package list of the project; a no-op when everything is present.
+# Installs the Debian packages that building, playing and testing need; `setup.sh bench` also
+# the benchmark-only ones. The one package list of the project; a no-op when everything is present.
 set -euo pipefail
 
 packages=(
@@ -22,6 +22,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang
   xvfb xauth xdotool openbox x11-utils libx11-dev
 )
+
+# Benchmark-only: the 3DS readers the benchmarks measure against (scripts/bench.sh asks for them).
+# The engine never links them, and the tests do not need them.
+bench_packages=(lib3ds-dev libassimp-dev)
+if [ "${1:-}" = bench ]; then
+  packages+=("${bench_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

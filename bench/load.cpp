@@ -1,0 +1,105 @@
+// 3DS load throughput in MB/s: our loader against lib3ds (its own file reading, and from memory)
+// and assimp, on the generated scenes and every corpus file above 100 KB. Every load reads the
+// file, except lib3ds from memory, which parses bytes read before the clock starts; every load
+// frees what it built. Ours decodes no texture (the peers read none). The faces counter of each
+// reader shows that ours loads every face the peers read.
+//
+//   cmake -B build -DNUPPELIKO_BENCH=ON && cmake --build build && build/bench/bench_load
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "peers/peers.h"
+#include "scene/scene_content.h"
+#include "support/scene_files.h"
+
+namespace {
+
+using bench::SceneFile;
+
+// Skips the benchmark, and says why, unless the file and the peer are there.
+bool ready(benchmark::State& state, const SceneFile& file, const std::string& missingPeer) {
+    if (!missingPeer.empty()) {
+        state.SkipWithError(missingPeer.c_str());
+        return false;
+    }
+    if (file.path.empty()) {
+        state.SkipWithError("the generated scene could not be written");
+        return false;
+    }
+    return true;
+}
+
+void report(benchmark::State& state, const SceneFile& file, long faces, double target) {
+    if (faces < 0) {
+        state.SkipWithError("the reader failed");
+        return;
+    }
+    state.SetBytesProcessed(state.iterations() * bench::fileSize(file.path));
+    state.counters["faces"] = static_cast<double>(faces);
+    if (target > 0) {
+        state.counters["at_least"] = target;
+    }
+}
+
+void ours(benchmark::State& state, const SceneFile& file) {
+    if (!ready(state, file, {})) {
+        return;
+    }
+    bench::loadWithoutTextures();
+    long faces = 0;
+    for (auto _ : state) {
+        SceneContent content;
+        content.ignoreMissingTextures = true;
+        faces = content.load(file.path, 0.1f) ? bench::faceCount(content) : -1;
+    }
+    report(state, file, faces, 0);
+}
+
+void lib3dsFile(benchmark::State& state, const SceneFile& file) {
+    if (!ready(state, file, peers::lib3dsMissing())) {
+        return;
+    }
+    long faces = 0;
+    for (auto _ : state) {
+        faces = peers::lib3dsLoadFile(file.path);
+    }
+    report(state, file, faces, 3);
+}
+
+void lib3dsMemory(benchmark::State& state, const SceneFile& file) {
+    if (!ready(state, file, peers::lib3dsMissing())) {
+        return;
+    }
+    const std::string bytes = bench::readBytes(file.path);
+    long faces = 0;
+    for (auto _ : state) {
+        faces = peers::lib3dsLoadMemory(bytes);
+    }
+    report(state, file, faces, 2);
+}
+
+void assimp(benchmark::State& state, const SceneFile& file) {
+    if (!ready(state, file, peers::assimpMissing())) {
+        return;
+    }
+    long faces = 0;
+    for (auto _ : state) {
+        faces = peers::assimpReadFile(file.path);
+    }
+    report(state, file, faces, 6);
+}
+
+const bool registered = [] {
+    for (const SceneFile& file : bench::loadFiles()) {
+        const std::string name = "3DS load/" + file.label + "/";
+        benchmark::RegisterBenchmark((name + "ours").c_str(), ours, file);
+        benchmark::RegisterBenchmark((name + "lib3ds_file_load").c_str(), lib3dsFile, file);
+        benchmark::RegisterBenchmark((name + "lib3ds from memory").c_str(), lib3dsMemory, file);
+        benchmark::RegisterBenchmark((name + "assimp ReadFile").c_str(), assimp, file);
+    }
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// The 3DS files the load and evaluation benchmarks read, and what our loader made of them.
+
+#include <string>
+#include <vector>
+
+class SceneContent;
+
+namespace bench {
+
+struct SceneFile {
+    std::string label;  // for the table: the name and the size
+    std::string path;   // empty when a generated scene could not be written
+};
+
+// The two generated scenes, then every corpus file above 100 KB.
+std::vector<SceneFile> loadFiles();
+// The two generated scenes, then the corpus files with the largest keyframer hierarchies.
+std::vector<SceneFile> evaluationFiles();
+
+// The whole file as bytes; empty when it cannot be read.
+std::string readBytes(const std::string& path);
+long fileSize(const std::string& path);
+
+// Textures are looked for where there are none, so that a load reads only the 3DS file.
+void loadWithoutTextures();
+// Faces of every mesh, and every node of the hierarchy.
+long faceCount(const SceneContent& content);
+long nodeCount(const SceneContent& content);
+
+}  // namespace bench

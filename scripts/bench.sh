@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing (with the benchmark-only peers lib3ds and assimp), builds the
+# benchmarks into build-bench/ and prints one Markdown table: each of our figures beside its
+# peer's, measured in the same run on the same files, with the ratio and the target. Takes a few
+# minutes; extra arguments go to every benchmark program (e.g. --benchmark_filter=load).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh bench
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUPPELIKO_BENCH=ON \
+  -DNUPPELIKO_TESTS=OFF >/dev/null
+programs=(load evaluation tracks frame startup)
+cmake --build build-bench -j "$(nproc)" --target "${programs[@]/#/bench_}" >/dev/null
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
+memory=$(awk '/^MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo)
+system=$(. /etc/os-release && echo "$PRETTY_NAME")
+echo "$(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git rev-parse --short HEAD 2>/dev/null || echo '?')"
+echo "on ${cpu:-an unknown CPU}, $(nproc) cores, $memory, $system, $(c++ --version | head -1)"
+echo
+build-bench/bench/bench_load --table-header
+for program in "${programs[@]}"; do
+  "build-bench/bench/bench_$program" --table --benchmark_repetitions=3 "$@"
+done
