@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "io3ds/load_3ds.h"
 #include "peers/peers.h"
 #include "scene/scene_content.h"
 #include "support/scene_files.h"
@@ -52,7 +53,7 @@ void ours(benchmark::State& state, const SceneFile& file) {
     for (auto _ : state) {
         SceneContent content;
         content.ignoreMissingTextures = true;
-        faces = content.load(file.path, 0.1f) ? bench::faceCount(content) : -1;
+        faces = load3ds(content, file.path, 0.1f) ? bench::faceCount(content) : -1;
     }
     report(state, file, faces, 0);
 }

@@ -50,8 +50,8 @@ MeshDesc grid(const std::string& name, int columns, int rows, int index) {
                 {x / static_cast<float>(columns - 1), y / static_cast<float>(rows - 1)});
         }
     }
-    std::vector<std::int16_t> first;
-    std::vector<std::int16_t> second;
+    std::vector<std::uint16_t> first;
+    std::vector<std::uint16_t> second;
     for (int r = 0; r + 1 < rows; ++r) {
         for (int c = 0; c + 1 < columns; ++c) {
             const auto v = static_cast<std::uint16_t>(r * columns + c);
@@ -59,11 +59,9 @@ MeshDesc grid(const std::string& name, int columns, int rows, int index) {
             const auto up = static_cast<std::uint16_t>(v + columns);
             const auto diagonal = static_cast<std::uint16_t>(up + 1);
             auto& group = r < rows / 2 ? first : second;
-            // Group entries are 16-bit face numbers; above 32 767 they are stored with the sign
-            // bit set, as the format's unsigned values are.
-            group.push_back(static_cast<std::int16_t>(desc.faces.size()));
+            group.push_back(static_cast<std::uint16_t>(desc.faces.size()));
             desc.faces.push_back({v, right, diagonal});
-            group.push_back(static_cast<std::int16_t>(desc.faces.size()));
+            group.push_back(static_cast<std::uint16_t>(desc.faces.size()));
             desc.faces.push_back({v, diagonal, up});
         }
     }
