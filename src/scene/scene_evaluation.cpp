@@ -24,8 +24,29 @@ void Scene::setTime(float seconds) {
     }
 }
 
+namespace {
+
+// a × b for matrices whose last column is (0, 0, 0, 1), as every node's is: gfx::multiply without
+// the products by that column's zeros, the remaining terms summed in the same order.
+Matrix affineProduct(const Matrix& a, const Matrix& b) {
+    Matrix r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
+        }
+    }
+    for (int j = 0; j < 3; ++j) {
+        r.m[3][j] += b.m[3][j];
+    }
+    r.m[3][3] = 1.0f;
+    return r;
+}
+
+}  // namespace
+
 // The node's own matrix: scale, then rotation, then translation, each only when its track has
-// keys; then the parent's world matrix.
+// keys; then the parent's world matrix. Scaling the rotation's rows and writing the translation
+// row give what the products with the scaling and translation matrices give, without them.
 void Scene::updateNode(SceneNode& node, float frame) {
     Matrix local = gfx::identity();
     if (node.rotationTrack.keyCount > 0) {
@@ -33,13 +54,20 @@ void Scene::updateNode(SceneNode& node, float frame) {
     }
     if (node.scaleTrack.keyCount > 0) {
         const Vector3 s = node.scaleTrack.evaluate(frame);
-        local = gfx::multiply(gfx::scaling(s.x, s.y, s.z), local);
+        const float factors[3] = {s.x, s.y, s.z};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                local.m[i][j] = factors[i] * local.m[i][j];
+            }
+        }
     }
     if (node.positionTrack.keyCount > 0) {
         const Vector3 p = node.positionTrack.evaluate(frame);
-        local = gfx::multiply(local, gfx::translation(p.x, p.y, p.z));
+        local.m[3][0] = p.x;
+        local.m[3][1] = p.y;
+        local.m[3][2] = p.z;
     }
-    node.transform = node.parent ? gfx::multiply(local, node.parent->transform) : local;
+    node.transform = node.parent ? affineProduct(local, node.parent->transform) : local;
     node.position = Vector3{node.transform.m[3][0], node.transform.m[3][1], node.transform.m[3][2]};
     if (Camera* camera = asCamera(&node)) {
         if (camera->fovTrack.keyCount > 0) {
