@@ -31,29 +31,26 @@ void ours(benchmark::State& state, const SceneFile& file) {
     mode.width = 640;
     mode.height = 480;
     gfx::NullDevice device(mode);
-    resourceCache.setDevice(&device);
-    bench::loadWithoutTextures();
-    {
-        const std::filesystem::path path = file.path;
-        Scene scene;
-        scene.content.ignoreMissingTextures = true;
-        scene.setFolder(path.parent_path().string() + "/");
-        if (scene.load(path.filename().string())) {
-            const long nodes = bench::nodeCount(scene.content);
-            scene.setFps(kFps);
-            float seconds = 0.0f;
-            for (auto _ : state) {
-                scene.setTime(seconds);
-                seconds += kStep;
-            }
-            state.SetItemsProcessed(state.iterations() * nodes);
-            state.counters["nodes"] = static_cast<double>(nodes);
-        } else {
-            state.SkipWithError("the scene did not load");
-        }
+    ResourceCache textures;
+    textures.setDevice(&device);
+    bench::findNoTextures(textures);
+    const std::filesystem::path path = file.path;
+    Scene scene;
+    scene.content.ignoreMissingTextures = true;
+    scene.setFolder(path.parent_path().string() + "/");
+    if (!scene.load(path.filename().string(), textures)) {
+        state.SkipWithError("the scene did not load");
+        return;
     }
-    resourceCache.resources.clear();
-    resourceCache.device = nullptr;
+    const long nodes = bench::nodeCount(scene.content);
+    scene.setFps(kFps);
+    float seconds = 0.0f;
+    for (auto _ : state) {
+        scene.setTime(seconds);
+        seconds += kStep;
+    }
+    state.SetItemsProcessed(state.iterations() * nodes);
+    state.counters["nodes"] = static_cast<double>(nodes);
 }
 
 void lib3ds(benchmark::State& state, const SceneFile& file) {

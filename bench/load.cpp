@@ -12,6 +12,7 @@
 
 #include "io3ds/load_3ds.h"
 #include "peers/peers.h"
+#include "resources/resource_cache.h"
 #include "scene/scene_content.h"
 #include "support/scene_files.h"
 
@@ -48,12 +49,13 @@ void ours(benchmark::State& state, const SceneFile& file) {
     if (!ready(state, file, {})) {
         return;
     }
-    bench::loadWithoutTextures();
+    ResourceCache textures;
+    bench::findNoTextures(textures);
     long faces = 0;
     for (auto _ : state) {
         SceneContent content;
         content.ignoreMissingTextures = true;
-        faces = load3ds(content, file.path, 0.1f) ? bench::faceCount(content) : -1;
+        faces = load3ds(content, file.path, 0.1f, textures) ? bench::faceCount(content) : -1;
     }
     report(state, file, faces, 0);
 }

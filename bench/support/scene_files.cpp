@@ -90,8 +90,8 @@ long fileSize(const std::string& path) {
     return error ? 0 : static_cast<long>(size);
 }
 
-void loadWithoutTextures() {
-    resourceCache.setPrefix(std::string(NUPPELIKO_BENCH_DATA) + "/no-textures/");
+void findNoTextures(ResourceCache& textures) {
+    textures.setPrefix(std::string(NUPPELIKO_BENCH_DATA) + "/no-textures/");
 }
 
 long faceCount(const SceneContent& content) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class ResourceCache;
 class SceneContent;
 
 namespace bench {
@@ -22,8 +23,8 @@ std::vector<SceneFile> evaluationFiles();
 std::string readBytes(const std::string& path);
 long fileSize(const std::string& path);
 
-// Textures are looked for where there are none, so that a load reads only the 3DS file.
-void loadWithoutTextures();
+// Makes the cache look for textures where there are none, so that a load reads only the 3DS file.
+void findNoTextures(ResourceCache& textures);
 // Faces of every mesh, and every node of the hierarchy.
 long faceCount(const SceneContent& content);
 long nodeCount(const SceneContent& content);
