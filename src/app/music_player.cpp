@@ -8,16 +8,22 @@
 std::unique_ptr<MusicPlayer> MusicPlayer::open(os::Window* window, const std::string& path) {
     // The output needs no window on this platform.
     if (!audio::init(audio::kDefaultDevice, 44100, 0)) {
-        fail("Can't initialize device");
+        fail("Can't initialize device", "audio output: " + audio::errorReason());
         return nullptr;
     }
     const std::uint32_t stream = audio::createStream(path, 0, 0, audio::kStreamExactPosition);
     std::uint32_t module = 0;
     if (stream == 0) {
+        const std::string notStream = audio::errorReason();
         module = audio::loadModule(
             path, 0, 0, audio::kModuleCalcLen | audio::kModuleLoop | audio::kModuleRamps);
         if (module == 0) {
-            fail("Can't play the file");
+            const std::string notModule = audio::errorReason();
+            fail("Can't play the file",
+                 "music " + path + ": " +
+                     (notStream == notModule
+                          ? notModule
+                          : "no stream (" + notStream + "), no module (" + notModule + ")"));
             return nullptr;
         }
     }
@@ -46,9 +52,11 @@ void MusicPlayer::play() {
     }
 }
 
-void MusicPlayer::fail(const char* text) {
+void MusicPlayer::fail(const char* text, const std::string& reason) {
     char message[80];
     std::snprintf(message, sizeof message, "Error(%d): %s\n", audio::errorCode(), text);
+    // The box keeps its words; the why goes beside it.
+    std::fprintf(stderr, "nuppeliko: %s\n", reason.c_str());
     os::messageBox(message, "BASS ERROR!", os::Buttons::Ok, os::Icon::None);
     audio::free();
 }

@@ -26,9 +26,9 @@ class MusicPlayer {
     void setPosition(int seconds);
     // Starts playback; both kinds start again from the beginning at their end.
     void play();
-    // Shows "Error(<code>): <text>" with the caption "BASS ERROR!" and releases the audio
-    // library.
-    static void fail(const char* text);
+    // Shows "Error(<code>): <text>" with the caption "BASS ERROR!", with the reason on
+    // standard error, and releases the audio library.
+    static void fail(const char* text, const std::string& reason);
 
     std::uint32_t stream = 0;  // 0 when the file is a module
     std::uint32_t module = 0;  // 0 when the file is a stream

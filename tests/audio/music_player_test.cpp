@@ -1,6 +1,8 @@
 #include "app/music_player.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -81,21 +83,33 @@ TEST_F(Music, DestroyingThePlayerReleasesTheLibrary) {
 TEST_F(Music, AudioErrorsShowTheirBoxAndFailTheLoad) {
     const std::string text = tempPath("not-music.txt");
     writeText(text, "no music here\n");
+    const std::string missing = tempPath("missing.ogg");
+    const std::string fifo = tempPath("fifo.mod");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The box's words, and the reason beside it on a line of its own.
     struct Case {
         audio::Output output;
         std::string path;
-        const char* box;
+        std::string box;
+        std::string reason;
     } cases[] = {
-        {audio::Output::Unavailable, text, "Error(3): Can't initialize device\n"},
-        {audio::Output::Offline, tempPath("missing.ogg"), "Error(2): Can't play the file\n"},
-        {audio::Output::Offline, text, "Error(41): Can't play the file\n"},
+        {audio::Output::Unavailable, text, "Error(3): Can't initialize device\n",
+         "nuppeliko: audio output: the audio output is configured as unavailable\n"},
+        {audio::Output::Offline, missing, "Error(2): Can't play the file\n",
+         "nuppeliko: music " + missing + ": No such file or directory\n"},
+        {audio::Output::Offline, fifo, "Error(2): Can't play the file\n",
+         "nuppeliko: music " + fifo + ": not a regular file\n"},
+        {audio::Output::Offline, text, "Error(41): Can't play the file\n",
+         "nuppeliko: music " + text + ": no stream (libsndfile: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         useOutput(c.output);
         testing_support::MessageBoxCapture boxes;
         Demo failing;
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(failing.loadMusic(c.path));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::StartsWith(c.reason));
         EXPECT_EQ(failing.music, nullptr);
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].caption, "BASS ERROR!");

@@ -1,8 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -239,26 +242,73 @@ TEST_F(Streams, PositionPastTheEndIsRefusedAndChangesNothing) {
     }
 }
 
+// A 16-bit stereo WAV file of 1000 silent frames whose header states `rate`.
+std::string wavStating(std::uint32_t rate) {
+    std::string bytes;
+    auto add = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes.push_back(static_cast<char>(value >> (8 * i)));
+        }
+    };
+    bytes += "RIFF";
+    add(36 + 4000, 4);
+    bytes += "WAVEfmt ";
+    add(16, 4);
+    add(1, 2);  // PCM
+    add(2, 2);
+    add(rate, 4);
+    add(rate * 4, 4);
+    add(4, 2);
+    add(16, 2);
+    bytes += "data";
+    add(4000, 4);
+    return bytes + std::string(4000, '\0');
+}
+
 TEST_F(Streams, FilesThatAreNoStream) {
     const std::string text = tempPath("notes.txt");
     writeText(text, "This is no sound file at all.\n");
     const std::string empty = tempPath("empty.wav");
     writeText(empty, "");
+    const std::string fifo = tempPath("fifo.ogg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = tempPath("folder.mod");
+    std::filesystem::create_directories(folder);
+    const std::string fast = tempPath("gigahertz.wav");
+    writeText(fast, wavStating(1000000000));
+    const std::string slow = tempPath("ten-hertz.wav");
+    writeText(slow, wavStating(10));
+    const std::string ogg = tempPath("whole.ogg");
+    writePattern(ogg, 44100, 2, 1);
+    std::ifstream in(ogg, std::ios::binary);
+    const std::string cut = tempPath("cut.ogg");
+    writeText(cut, std::string((std::istreambuf_iterator<char>(in)), {}).substr(0, 200));
     struct Case {
         std::string path;
         int error;
+        const char* streamReason;  // why it is no stream, and why no module (patterns)
+        const char* moduleReason;
     } cases[] = {
-        {tempPath("missing.wav"), audio::kErrorFileOpen},
-        {text, audio::kErrorFileForm},
-        {empty, audio::kErrorFileForm},
+        {tempPath("missing.wav"), audio::kErrorFileOpen, "No such file", "No such file"},
+        {text, audio::kErrorFileForm, "libsndfile: ", "libopenmpt: "},
+        {empty, audio::kErrorFileForm, "libsndfile: ", "libopenmpt: "},
+        {fifo, audio::kErrorFileOpen, "not a regular file", "not a regular file"},
+        {folder, audio::kErrorFileOpen, "Is a directory", "Is a directory"},
+        {fast, audio::kErrorFileForm, "1000000000 Hz, which no stream has", "libopenmpt: "},
+        {slow, audio::kErrorFileForm, "10 Hz, which no stream has", "libopenmpt: "},
+        {cut, audio::kErrorFileForm, "lib(sndfile|vorbisfile): ", "libopenmpt: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(audio::createStream(c.path, 0, 0, audio::kStreamExactPosition), 0u);
         EXPECT_EQ(audio::errorCode(), c.error);
+        EXPECT_THAT(audio::errorReason(), testing::ContainsRegex(c.streamReason));
         EXPECT_EQ(audio::loadModule(c.path, 0, 0, audio::kModuleLoop), 0u);
         EXPECT_EQ(audio::errorCode(), c.error);
+        EXPECT_THAT(audio::errorReason(), testing::ContainsRegex(c.moduleReason));
     }
+    EXPECT_NE(audio::createStream(ogg, 0, 0, 0), 0u);
+    EXPECT_EQ(audio::errorReason(), "");
 }
 
 TEST_F(Streams, SilentStreamWithNoFramesNeverHangsTheMix) {

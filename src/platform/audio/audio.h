@@ -36,6 +36,10 @@ enum Error : int {
 
 constexpr int kDefaultDevice = -1;
 
+// Sample rates a stream may have; a file that states another is no stream.
+constexpr int kMinStreamRate = 1000;
+constexpr int kMaxStreamRate = 768000;
+
 // Flags of createStream.
 constexpr unsigned kStreamExactPosition = 0x20000;  // always so here: every seek is exact
 // Flags of play.
@@ -59,7 +63,8 @@ bool start();
 void free();
 
 // A stream from `length` bytes of the file at `offset` (0 = to the end). 0 when it cannot be
-// opened (kErrorFileOpen) or is no stream the library reads (kErrorFileForm).
+// opened or is no regular file (kErrorFileOpen), or is no stream the library reads or has a
+// sample rate outside kMinStreamRate to kMaxStreamRate (kErrorFileForm).
 Handle createStream(const std::string& path, std::uint64_t offset, std::uint64_t length,
                     unsigned flags);
 // A tracker module (MOD, S3M, XM, IT and whatever else libopenmpt reads), as createStream.
@@ -82,5 +87,8 @@ bool playModule(Handle module);
 
 // The error code of the last call.
 int errorCode();
+// Why the last call failed, in the system's or the decoder's words ("Permission denied",
+// "libsndfile: Format not recognised."); empty after a success. It never names the file.
+std::string errorReason();
 
 }  // namespace audio

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/audio/config.h"
 #include "platform/audio/mixer.h"
@@ -15,6 +16,7 @@ struct State {
     Mixer mixer;
     std::unique_ptr<OutputBackend> output;  // null until init succeeds
     int error = kOk;
+    std::string reason;  // why the last call failed, when there is more to say than the code
     std::uint64_t calls = 0;
 };
 

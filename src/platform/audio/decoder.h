@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/audio/file_region.h"
@@ -25,11 +26,11 @@ class Decoder {
 };
 
 // A new D takes the region when its open() recognises the file; otherwise the region is rewound
-// and left to the next backend.
+// and left to the next backend, with the decoder's words in `why`.
 template <typename D>
-std::unique_ptr<Decoder> openAs(std::unique_ptr<FileRegion>& region) {
+std::unique_ptr<Decoder> openAs(std::unique_ptr<FileRegion>& region, std::string& why) {
     auto decoder = std::make_unique<D>();
-    if (!decoder->open(*region)) {
+    if (!decoder->open(*region, why)) {
         region->seek(0);
         return nullptr;
     }
@@ -37,16 +38,23 @@ std::unique_ptr<Decoder> openAs(std::unique_ptr<FileRegion>& region) {
     return decoder;
 }
 
-// Each takes the region when it recognises the file, and leaves it untouched otherwise.
-std::unique_ptr<Decoder> openVorbis(std::unique_ptr<FileRegion>& region);
-std::unique_ptr<Decoder> openSndfile(std::unique_ptr<FileRegion>& region);
+// Each takes the region when it recognises the file, and leaves it untouched otherwise. The
+// Vorbis decoder says nothing of a file that is no Ogg Vorbis at all.
+std::unique_ptr<Decoder> openVorbis(std::unique_ptr<FileRegion>& region, std::string& why);
+std::unique_ptr<Decoder> openSndfile(std::unique_ptr<FileRegion>& region, std::string& why);
 
 // The decoder for a sampled file: Ogg Vorbis first (exact seeks), then what libsndfile reads.
-inline std::unique_ptr<Decoder> openDecoder(std::unique_ptr<FileRegion>& region) {
-    if (auto decoder = openVorbis(region)) {
+// When neither takes it, `why` has the words of the one the file was meant for.
+inline std::unique_ptr<Decoder> openDecoder(std::unique_ptr<FileRegion>& region, std::string& why) {
+    std::string notVorbis;
+    if (auto decoder = openVorbis(region, notVorbis)) {
         return decoder;
     }
-    return openSndfile(region);
+    auto decoder = openSndfile(region, why);
+    if (!decoder && !notVorbis.empty()) {
+        why = notVorbis;  // an Ogg Vorbis file, but a damaged one
+    }
+    return decoder;
 }
 
 }  // namespace audio::detail

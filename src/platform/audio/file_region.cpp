@@ -1,5 +1,12 @@
 #include "platform/audio/file_region.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "platform/os/files.h"
 
 namespace audio::detail {
@@ -10,16 +17,35 @@ FileRegion::~FileRegion() {
     }
 }
 
-int FileRegion::open(const std::string& path, std::uint64_t offset, std::uint64_t bytes) {
-    file = os::openFile(path, "rb");
+int FileRegion::open(const std::string& path, std::uint64_t offset, std::uint64_t bytes,
+                     std::string& why) {
+    const std::string found = os::resolvePath(path);
+    if (found.empty()) {
+        why = std::strerror(ENOENT);
+        return kErrorFileOpen;
+    }
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return kErrorFileOpen;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+        ::close(fd);
+        return kErrorFileOpen;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file = ::fdopen(fd, "rb");
     if (!file) {
+        why = std::strerror(errno);
+        ::close(fd);
         return kErrorFileOpen;
     }
-    if (fseeko(file, 0, SEEK_END) != 0) {
-        return kErrorFileOpen;
-    }
-    const std::int64_t fileSize = ftello(file);
-    if (fileSize < 0 || offset > static_cast<std::uint64_t>(fileSize)) {
+    const std::int64_t fileSize = info.st_size;
+    if (offset > static_cast<std::uint64_t>(fileSize)) {
+        why = "the offset lies past the end of the file";
         return kErrorIllParam;
     }
     begin = static_cast<std::int64_t>(offset);
@@ -29,9 +55,14 @@ int FileRegion::open(const std::string& path, std::uint64_t offset, std::uint64_
     } else if (bytes <= static_cast<std::uint64_t>(rest)) {
         length = static_cast<std::int64_t>(bytes);
     } else {
+        why = "the length runs past the end of the file";
         return kErrorIllParam;
     }
-    return seek(0) ? kOk : kErrorFileOpen;
+    if (!seek(0)) {
+        why = std::strerror(errno);
+        return kErrorFileOpen;
+    }
+    return kOk;
 }
 
 bool FileRegion::seek(std::int64_t to) {

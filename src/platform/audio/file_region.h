@@ -17,9 +17,10 @@ class FileRegion {
     FileRegion(const FileRegion&) = delete;
     FileRegion& operator=(const FileRegion&) = delete;
 
-    // kOk, kErrorFileOpen (missing or unreadable) or kErrorIllParam (the range lies outside the
-    // file). `length` 0 means to the end of the file.
-    int open(const std::string& path, std::uint64_t offset, std::uint64_t length);
+    // kOk, kErrorFileOpen (missing, unreadable or no regular file: a FIFO or a device is
+    // never waited for) or kErrorIllParam (the range lies outside the file), with the reason
+    // in `why`. `length` 0 means to the end of the file.
+    int open(const std::string& path, std::uint64_t offset, std::uint64_t length, std::string& why);
 
     std::int64_t size() const { return length; }
     std::int64_t tell() const { return pos; }

@@ -1,6 +1,8 @@
 // The calls of audio.h.
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -33,16 +35,18 @@ detail::State& enter() {
     auto& s = state();
     ++s.calls;
     s.error = kOk;
+    s.reason.clear();
     return s;
 }
 
-bool fail(int code) {
+bool fail(int code, std::string reason = {}) {
     state().error = code;
+    state().reason = std::move(reason);
     return false;
 }
 
-Handle failHandle(int code) {
-    state().error = code;
+Handle failHandle(int code, std::string reason = {}) {
+    fail(code, std::move(reason));
     return 0;
 }
 
@@ -75,9 +79,10 @@ bool init(int device, int frequency, unsigned flags) {
         return fail(kErrorFormat);
     }
     auto output = detail::makeOutput(s.config);
-    const int code = output->open(s.mixer);
+    std::string why;
+    const int code = output->open(s.mixer, why);
     if (code != kOk) {
-        return fail(code);
+        return fail(code, why);
     }
     s.output = std::move(output);
     return true;
@@ -105,12 +110,18 @@ Handle createStream(const std::string& path, std::uint64_t offset, std::uint64_t
         return failHandle(kErrorInit);
     }
     auto region = std::make_unique<detail::FileRegion>();
-    if (const int code = region->open(path, offset, length); code != kOk) {
-        return failHandle(code);
+    std::string why;
+    if (const int code = region->open(path, offset, length, why); code != kOk) {
+        return failHandle(code, why);
     }
-    auto decoder = detail::openDecoder(region);
+    auto decoder = detail::openDecoder(region, why);
     if (!decoder) {
-        return failHandle(kErrorFileForm);
+        return failHandle(kErrorFileForm, why);
+    }
+    // No real stream has such a rate, and resampling from one would cost without bound.
+    if (decoder->rate < kMinStreamRate || decoder->rate > kMaxStreamRate) {
+        return failHandle(kErrorFileForm, "a sample rate of " + std::to_string(decoder->rate) +
+                                              " Hz, which no stream has");
     }
     return s.mixer.add(std::make_unique<detail::StreamChannel>(std::move(decoder)));
 }
@@ -122,19 +133,20 @@ Handle loadModule(const std::string& path, std::uint64_t offset, std::uint64_t l
         return failHandle(kErrorInit);
     }
     detail::FileRegion region;
-    if (const int code = region.open(path, offset, length); code != kOk) {
-        return failHandle(code);
+    std::string why;
+    if (const int code = region.open(path, offset, length, why); code != kOk) {
+        return failHandle(code, why);
     }
     if (region.size() > kMaxModuleBytes) {
-        return failHandle(kErrorFileForm);
+        return failHandle(kErrorFileForm, "larger than any module (256 MiB)");
     }
     std::vector<char> data;
     if (!region.readAll(data)) {
-        return failHandle(kErrorFileOpen);
+        return failHandle(kErrorFileOpen, "the file cannot be read");
     }
     auto module = std::make_unique<detail::ModuleChannel>();
-    if (const int code = module->open(data, flags); code != kOk) {
-        return failHandle(code);
+    if (const int code = module->open(data, flags, why); code != kOk) {
+        return failHandle(code, why);
     }
     return s.mixer.add(std::move(module));
 }
@@ -213,6 +225,10 @@ bool playModule(Handle handle) {
 
 int errorCode() {
     return state().error;
+}
+
+std::string errorReason() {
+    return state().reason;
 }
 
 }  // namespace audio

@@ -23,14 +23,18 @@ ModuleChannel::~ModuleChannel() {
     }
 }
 
-int ModuleChannel::open(const std::vector<char>& data, unsigned flags) {
+int ModuleChannel::open(const std::vector<char>& data, unsigned flags, std::string& why) {
     int error = 0;
+    const char* words = nullptr;
     module = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent,
                                                 nullptr, openmpt_error_func_ignore, nullptr, &error,
-                                                nullptr, nullptr);
+                                                &words, nullptr);
     if (!module) {
+        why = std::string("libopenmpt: ") + (words ? words : "not a module it reads");
+        openmpt_free_string(words);
         return kErrorFileForm;
     }
+    openmpt_free_string(words);
     loop = (flags & kModuleLoop) != 0;
     openmpt_module_set_repeat_count(module, loop ? -1 : 0);
     // Ramps as the module's format does them by default; none without the flag.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/channel.h"
@@ -14,8 +15,8 @@ namespace audio::detail {
 class ModuleChannel : public Channel {
   public:
     ~ModuleChannel() override;
-    // kOk, or kErrorFileForm when libopenmpt does not read the data.
-    int open(const std::vector<char>& data, unsigned flags);
+    // kOk, or kErrorFileForm when libopenmpt does not read the data (its words in `why`).
+    int open(const std::vector<char>& data, unsigned flags, std::string& why);
 
     int mixInto(float* out, int frames) override;
     // Exactly at that frame, with the notes that sound there (also those begun rows earlier).

@@ -9,13 +9,16 @@ namespace {
 // Offline: nothing to open; the mixer is pulled through offline.h.
 class OfflineOutput : public OutputBackend {
   public:
-    int open(Mixer&) override { return kOk; }
+    int open(Mixer&, std::string&) override { return kOk; }
     void start() override {}
 };
 
 class UnavailableOutput : public OutputBackend {
   public:
-    int open(Mixer&) override { return kErrorDriver; }
+    int open(Mixer&, std::string& why) override {
+        why = "the audio output is configured as unavailable";
+        return kErrorDriver;
+    }
     void start() override {}
 };
 

@@ -3,6 +3,7 @@
 // at all for the offline output, and an output that never opens.
 
 #include <memory>
+#include <string>
 
 #include "platform/audio/config.h"
 #include "platform/audio/mixer.h"
@@ -12,8 +13,8 @@ namespace audio::detail {
 class OutputBackend {
   public:
     virtual ~OutputBackend() = default;
-    // kOk, or the error code of init.
-    virtual int open(Mixer& mixer) = 0;
+    // kOk, or the error code of init with the reason in `why`.
+    virtual int open(Mixer& mixer, std::string& why) = 0;
     // The mix is heard from now on.
     virtual void start() = 0;
 };

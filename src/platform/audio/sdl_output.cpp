@@ -20,13 +20,14 @@ class SdlOutput : public OutputBackend {
         }
     }
 
-    int open(Mixer& mixer) override {
+    int open(Mixer& mixer, std::string& why) override {
         if (driver.empty()) {
             SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // SDL's choice, or SDL_AUDIODRIVER
         } else {
             SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
         }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = std::string("SDL: ") + SDL_GetError();
             return kErrorDriver;
         }
         subsystem = true;
@@ -39,7 +40,11 @@ class SdlOutput : public OutputBackend {
         want.userdata = &mixer;
         // No changes allowed: SDL converts if the hardware wants another format.
         device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        return device ? kOk : kErrorDriver;
+        if (!device) {
+            why = std::string("SDL: ") + SDL_GetError();
+            return kErrorDriver;
+        }
+        return kOk;
     }
 
     void start() override { SDL_PauseAudioDevice(device, 0); }

@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/audio/decoder.h"
@@ -50,12 +51,17 @@ class SndfileDecoder : public Decoder {
         }
     }
 
-    bool open(FileRegion& source) {
+    bool open(FileRegion& source, std::string& why) {
         static SF_VIRTUAL_IO io{lengthCallback, seekCallback, readCallback, writeCallback,
                                 tellCallback};
         SF_INFO info{};
         file = sf_open_virtual(&io, SFM_READ, &info, &source);
-        if (!file || info.channels < 1 || info.samplerate < 1 || !info.seekable) {
+        if (!file) {
+            why = std::string("libsndfile: ") + sf_strerror(nullptr);
+            return false;
+        }
+        if (info.channels < 1 || info.samplerate < 1 || !info.seekable) {
+            why = "libsndfile: no channels, no sample rate or no way to seek";
             return false;
         }
         rate = info.samplerate;
@@ -105,8 +111,8 @@ class SndfileDecoder : public Decoder {
 
 }  // namespace
 
-std::unique_ptr<Decoder> openSndfile(std::unique_ptr<FileRegion>& region) {
-    return openAs<SndfileDecoder>(region);
+std::unique_ptr<Decoder> openSndfile(std::unique_ptr<FileRegion>& region, std::string& why) {
+    return openAs<SndfileDecoder>(region, why);
 }
 
 }  // namespace audio::detail

@@ -1,6 +1,7 @@
 // Ogg Vorbis through libvorbisfile: its ov_pcm_seek is sample-exact.
 #include <vorbis/vorbisfile.h>
 
+#include <string>
 #include <utility>
 
 #include "platform/audio/decoder.h"
@@ -31,6 +32,19 @@ long tellCallback(void* source) {
     return static_cast<long>(static_cast<FileRegion*>(source)->tell());
 }
 
+const char* words(int code) {
+    switch (code) {
+        case OV_EREAD:
+            return "the file cannot be read";
+        case OV_EVERSION:
+            return "a Vorbis version it does not read";
+        case OV_EBADHEADER:
+            return "a damaged Vorbis header";
+        default:
+            return "not a Vorbis stream it can read";
+    }
+}
+
 class VorbisDecoder : public Decoder {
   public:
     ~VorbisDecoder() override {
@@ -40,15 +54,20 @@ class VorbisDecoder : public Decoder {
     }
 
     // A failed test or open clears `file` itself.
-    bool open(FileRegion& source) {
+    bool open(FileRegion& source, std::string& why) {
         const ov_callbacks callbacks{readCallback, seekCallback, nullptr, tellCallback};
-        if (ov_test_callbacks(&source, &file, nullptr, 0, callbacks) != 0 ||
-            ov_test_open(&file) != 0) {
+        const int tested = ov_test_callbacks(&source, &file, nullptr, 0, callbacks);
+        const int code = tested != 0 ? tested : ov_test_open(&file);
+        if (code != 0) {
+            if (code != OV_ENOTVORBIS) {
+                why = std::string("libvorbisfile: ") + words(code);
+            }
             return false;
         }
         opened = true;
         const vorbis_info* info = ov_info(&file, -1);
         if (!info || info->channels < 1 || info->rate < 1) {
+            why = "libvorbisfile: no channels or no sample rate";
             return false;
         }
         rate = static_cast<int>(info->rate);
@@ -91,8 +110,8 @@ class VorbisDecoder : public Decoder {
 
 }  // namespace
 
-std::unique_ptr<Decoder> openVorbis(std::unique_ptr<FileRegion>& region) {
-    return openAs<VorbisDecoder>(region);
+std::unique_ptr<Decoder> openVorbis(std::unique_ptr<FileRegion>& region, std::string& why) {
+    return openAs<VorbisDecoder>(region, why);
 }
 
 }  // namespace audio::detail
