@@ -120,8 +120,11 @@ TEST_F(RenderSoundtrack, MusicThatCannotBePlayedEndsTheStartWithStatusOne) {
     std::ofstream(production / "tavara" / "music.wav", std::ios::trunc) << "no music here\n";
     const auto result = render({"--at", "4"});
     EXPECT_EQ(result.exitCode, 1);
-    // One box and nothing else; its text's line end shows as a blank.
-    EXPECT_EQ(result.err, "BASS ERROR!: Error(41): Can't play the file \n");
+    // The reason, then one box and nothing else; the box text's line end shows as a blank.
+    EXPECT_EQ(result.err,
+              "nuppeliko: music tavara//music.wav: no stream (libsndfile: Format not recognised.), "
+              "no module (libopenmpt: error loading file)\n"
+              "BASS ERROR!: Error(41): Can't play the file \n");
 }
 
 }  // namespace
