@@ -32,8 +32,9 @@ int play() {
     Demo demo;
     // "Abort" or closing the dialog ends the program quietly; a dialog that could not be shown
     // is a failed start-up.
-    if (!SetupDialog::run(demo.width, demo.height, demo.bpp, demo.windowed, demo.noSound)) {
-        return SetupDialog::failed ? 1 : 0;
+    SetupDialog setup;
+    if (!setup.run(demo.width, demo.height, demo.bpp, demo.windowed, demo.noSound)) {
+        return setup.failed ? 1 : 0;
     }
     if (!startProduction(demo)) {
         return 1;

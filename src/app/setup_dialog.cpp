@@ -29,14 +29,6 @@ const std::array<Resolution, 7> resolutionTable = {{
     {1600, 1200},
 }};
 
-int SetupDialog::result = 0;
-bool SetupDialog::failed = false;
-int* SetupDialog::width = nullptr;
-int* SetupDialog::height = nullptr;
-int* SetupDialog::bpp = nullptr;
-bool* SetupDialog::windowed = nullptr;
-bool* SetupDialog::noSound = nullptr;
-
 bool SetupDialog::run(int& outWidth, int& outHeight, int& outBpp, bool& outWindowed,
                       bool& outNoSound) {
     result = 0;
@@ -54,8 +46,9 @@ bool SetupDialog::run(int& outWidth, int& outHeight, int& outBpp, bool& outWindo
 
     const dialog::DialogTemplate* setup = res::dialogTemplate(res::kSetupDialog);
     std::string error = "its template is missing";
-    os::Window* window =
-        setup ? dialog::createDialog(*setup, res::bitmap, setupDialogProc, 0, error) : nullptr;
+    os::Window* window = setup ? dialog::createDialog(*setup, res::bitmap, procedure,
+                                                      reinterpret_cast<std::intptr_t>(this), error)
+                               : nullptr;
     if (!window) {
         showError("Cannot show the setup dialog: %s", error.c_str());
         failed = true;
@@ -74,7 +67,7 @@ bool SetupDialog::run(int& outWidth, int& outHeight, int& outBpp, bool& outWindo
     return result == 1;
 }
 
-void SetupDialog::onCommand(int id, int code, dialog::Control*, os::Window* dialogWindow) {
+void SetupDialog::onCommand(int id, int code, os::Window* dialogWindow) {
     switch (id) {
         case kGo:
             result = 1;
@@ -113,30 +106,38 @@ void SetupDialog::onCommand(int id, int code, dialog::Control*, os::Window* dial
     }
 }
 
-std::intptr_t setupDialogProc(os::Window* dialogWindow, unsigned message, std::uintptr_t wParam,
-                              std::intptr_t lParam) {
+void SetupDialog::onInit(os::Window* dialogWindow) {
+    dialog::addComboString(dialogWindow, kResolutionList, "Default");
+    for (std::size_t row = 1; row < resolutionTable.size(); ++row) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%dx%d", resolutionTable[row].width,
+                      resolutionTable[row].height);
+        dialog::addComboString(dialogWindow, kResolutionList, text);
+    }
+    for (const char* depth : {"Default", "16", "24", "32"}) {
+        dialog::addComboString(dialogWindow, kDepthList, depth);
+    }
+    dialog::setComboSelection(dialogWindow, kResolutionList, 0);
+    dialog::setComboSelection(dialogWindow, kDepthList, 0);
+    dialog::setCheck(dialogWindow, kWindowed, *windowed);
+    dialog::setCheck(dialogWindow, kNoSound, *noSound);
+}
+
+std::intptr_t SetupDialog::procedure(os::Window* dialogWindow, unsigned message,
+                                     std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == dialog::kMessageInitDialog) {
+        dialog::setUserData(dialogWindow, lParam);
+    }
+    auto* self = reinterpret_cast<SetupDialog*>(dialog::userData(dialogWindow));
     switch (message) {
-        case dialog::kMessageInitDialog: {
-            dialog::addComboString(dialogWindow, kResolutionList, "Default");
-            for (std::size_t row = 1; row < resolutionTable.size(); ++row) {
-                char text[32];
-                std::snprintf(text, sizeof text, "%dx%d", resolutionTable[row].width,
-                              resolutionTable[row].height);
-                dialog::addComboString(dialogWindow, kResolutionList, text);
-            }
-            for (const char* depth : {"Default", "16", "24", "32"}) {
-                dialog::addComboString(dialogWindow, kDepthList, depth);
-            }
-            dialog::setComboSelection(dialogWindow, kResolutionList, 0);
-            dialog::setComboSelection(dialogWindow, kDepthList, 0);
-            dialog::setCheck(dialogWindow, kWindowed, *SetupDialog::windowed);
-            dialog::setCheck(dialogWindow, kNoSound, *SetupDialog::noSound);
+        case dialog::kMessageInitDialog:
+            self->onInit(dialogWindow);
             return 1;
-        }
         case dialog::kMessageCommand:
-            SetupDialog::onCommand(static_cast<int>(dialog::lowWord(wParam)),
-                                   static_cast<int>(dialog::highWord(wParam)),
-                                   reinterpret_cast<dialog::Control*>(lParam), dialogWindow);
+            if (self) {
+                self->onCommand(static_cast<int>(dialog::lowWord(wParam)),
+                                static_cast<int>(dialog::highWord(wParam)), dialogWindow);
+            }
             return 0;
         case os::kMessageClose:
             os::destroyWindow(dialogWindow);

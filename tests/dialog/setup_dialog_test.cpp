@@ -42,6 +42,7 @@ std::ostream& operator<<(std::ostream& out, const Choices& c) {
 
 struct Outcome {
     bool started;
+    int result;
     Choices choices;
 };
 
@@ -50,8 +51,9 @@ Outcome runWith(std::vector<UserStep> steps) {
     testing_support::startHeadlessPlatform();
     dialog::setHeadlessUser(std::move(steps));
     Choices c{-1, -2, -3, false, true};
-    const bool started = SetupDialog::run(c.width, c.height, c.bpp, c.windowed, c.noSound);
-    return {started, c};
+    SetupDialog setup;
+    const bool started = setup.run(c.width, c.height, c.bpp, c.windowed, c.noSound);
+    return {started, setup.result, c};
 }
 
 struct Case {
@@ -94,7 +96,7 @@ TEST(SetupDialog, ChoicesReachTheOutputs) {
         SCOPED_TRACE(c.name);
         const Outcome run = runWith(c.steps);
         EXPECT_EQ(run.started, c.result == 1);
-        EXPECT_EQ(SetupDialog::result, c.result);
+        EXPECT_EQ(run.result, c.result);
         EXPECT_EQ(run.choices, c.expected);
         os::Message left;
         EXPECT_FALSE(os::peekMessage(left)) << "the loop left message " << left.id;

@@ -168,6 +168,17 @@ bool isVisible(os::Window* window) {
     return d && d->visible;
 }
 
+void setUserData(os::Window* window, std::intptr_t value) {
+    if (detail::Dialog* d = find(window)) {
+        d->userData = value;
+    }
+}
+
+std::intptr_t userData(os::Window* window) {
+    const detail::Dialog* d = find(window);
+    return d ? d->userData : 0;
+}
+
 bool isDialogMessage(os::Window* window, const os::Message& message) {
     if (!window || message.window != window || !find(window)) {
         return false;

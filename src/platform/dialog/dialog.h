@@ -84,6 +84,10 @@ void showDialog(os::Window* dialog);
 // Hides the dialog and keeps `result`; the dialog lives on until it is destroyed.
 bool endDialog(os::Window* dialog, int result);
 bool isVisible(os::Window* dialog);
+// A value the program keeps with its dialog (the old system's DWLP_USER), typically the object
+// whose dialog it is, set while kMessageInitDialog is handled; 0 until set or without a dialog.
+void setUserData(os::Window* dialog, std::intptr_t value);
+std::intptr_t userData(os::Window* dialog);
 // True when the message belongs to the dialog; it has then been handled (dispatched to the
 // dialog procedure). Null or destroyed dialogs take nothing.
 bool isDialogMessage(os::Window* dialog, const os::Message& message);

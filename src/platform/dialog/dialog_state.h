@@ -29,6 +29,7 @@ struct Dialog {
     bool visible = false;
     bool closedByUser = false;  // the headless user has asked to close it
     int result = 0;
+    std::intptr_t userData = 0;
     BaseUnits units;
     std::vector<std::unique_ptr<Control>> controls;  // in template order
     void* widget = nullptr;                          // the backend's own
