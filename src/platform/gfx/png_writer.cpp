@@ -1,6 +1,7 @@
 #include "platform/gfx/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <vector>
@@ -25,6 +26,7 @@ bool writePng(const std::string& path, int width, int height, const std::uint32_
         if (compression == PngCompression::kFast) {
             png_set_compression_level(png, 1);
             png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+            png_set_compression_strategy(png, Z_RLE);
         }
         png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

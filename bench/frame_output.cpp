@@ -1,0 +1,98 @@
+// Frames of the bundled production at 640 × 480 through the renderer's PNG output against the
+// same frames discarded: writing should run at least at half the rate of discarding on a machine
+// with 8 or more cores (the compression runs on worker threads while the next frame renders).
+//
+//   cmake -B build -DNUPPELIKO_BENCH=ON && cmake --build build && build/bench/bench_frame_output
+
+#include <benchmark/benchmark.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/demo.h"
+#include "app/startup.h"
+#include "display/display.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/png_writer.h"
+#include "platform/os/clock.h"
+#include "platform/os/window.h"
+#include "render/png_frames.h"
+#include "support/platform.h"
+
+namespace {
+
+// Frames are written under 100 names in turn, so the disk holds at most 100 of them.
+constexpr int kNames = 100;
+
+enum class Output {
+    kDiscarded,
+    kPngWorkers,     // the renderer's output: fast PNG on worker threads
+    kPngMainThread,  // libpng's default compression on the rendering thread, for comparison
+};
+
+void productionFrames(benchmark::State& state, Output output) {
+    if (!bench::startHeadlessPlatform() || chdir(NUPPELIKO_SOURCE_DIR "/production") != 0) {
+        state.SkipWithError("no platform or no production");
+        return;
+    }
+    const std::string folder =
+        std::filesystem::temp_directory_path() / ("bench-frames-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        Demo demo;
+        demo.noSound = true;
+        os::setClock(0.0);
+        if (!startProduction(demo)) {
+            state.SkipWithError("the production did not start");
+            return;
+        }
+        gfx::Device& device = *demo.display->device();
+        const gfx::SurfaceDesc desc = device.backBufferDesc();
+        std::unique_ptr<PngFrames> frames;
+        if (output == Output::kPngWorkers) {
+            frames = std::make_unique<PngFrames>(folder, static_cast<int>(desc.width),
+                                                 static_cast<int>(desc.height));
+        }
+        std::vector<std::uint32_t> pixels;
+        double t = 12.0;  // the scene, the flares and the backdrop
+        int index = 0;
+        os::Message message;
+        for (auto _ : state) {
+            os::setClock(t * 1000.0);
+            demo.frame();
+            if (output != Output::kDiscarded) {
+                device.readBackBuffer(pixels);
+            }
+            if (frames) {
+                frames->write(index++ % kNames, pixels);
+            } else if (output == Output::kPngMainThread) {
+                gfx::writePng(folder + "/frame.png", static_cast<int>(desc.width),
+                              static_cast<int>(desc.height), pixels.data());
+            }
+            t = t < 24.0 ? t + 1.0 / 30.0 : 12.0;
+            while (os::peekMessage(message)) {
+            }
+        }
+        std::string error;
+        if (frames && !frames->finish(error)) {
+            state.SkipWithError(error.c_str());
+        }
+        state.SetItemsProcessed(state.iterations());
+        cpu_set_t cores;
+        state.counters["cores"] =
+            sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK_CAPTURE(productionFrames, discarded, Output::kDiscarded)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(productionFrames, png_workers, Output::kPngWorkers)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(productionFrames, png_default_main_thread, Output::kPngMainThread)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
+}  // namespace
