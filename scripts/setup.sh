@@ -7,7 +7,7 @@ packages=(
   # build
   cmake g++ pkg-config make
   # platform: window, audio output, GL through Mesa (llvmpipe without a GPU)
-  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libsdl2-dev libx11-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   # images, fonts
   libpng-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   # music
@@ -20,7 +20,7 @@ packages=(
   libgtk-3-dev librsvg2-common
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang
-  xvfb xauth xdotool openbox x11-utils libx11-dev
+  xvfb xauth xdotool openbox x11-utils
 )
 
 # Benchmark-only: the 3DS readers the benchmarks measure against (scripts/bench.sh asks for them).

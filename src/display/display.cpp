@@ -68,7 +68,10 @@ long Display::create(int w, int h, int bitsPerPixel, bool full) {
     }
     os::showWindow(window);
     os::updateWindow(window);
+    // Presented as well: the picture presented while the window was hidden is not what a shown
+    // window shows, and nothing is drawn until the first frame, after all loading.
     clearBlack();
+    ownedDevice->present();
     return 0;
 }
 

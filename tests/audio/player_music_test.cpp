@@ -43,13 +43,12 @@ class PlayerMusic : public testing::Test {
         options.environment = {x.environment(), "SDL_AUDIODRIVER=" + driver};
         player = std::make_unique<BackgroundProcess>(
             std::vector<std::string>{testing_support::programPath("nuppeliko")}, options);
-        const std::string dialog = x.waitForWindow("Quillotra KAPLO");
+        const std::string dialog = x.waitForWindow("Quillotra KAPLO", *player);
         if (dialog.empty()) {
             return false;
         }
         // The focus starts in the resolution list; "GO!" is the fifth control.
-        x.xdotool({"windowactivate", "--sync", dialog});
-        x.xdotool({"key", "--delay", "80", "Tab", "Tab", "Tab", "Tab", "Return"});
+        x.typeInto(dialog, {"Tab", "Tab", "Tab", "Tab", "Return"}, *player);
         return true;
     }
 
@@ -61,7 +60,7 @@ TEST_F(PlayerMusic, PlaysUntilTheEndSecond) {
     XvfbSession x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     ASSERT_TRUE(startAndPressGo(x, "dummy")) << "no dialog appeared";
-    const auto result = player->wait(std::chrono::seconds(30));
+    const auto result = player->wait(testing_support::kPatience);
     EXPECT_FALSE(result.timedOut) << "the end second did not end the player: " << result.err;
     EXPECT_EQ(result.exitCode, 0) << result.err;
 }
@@ -70,11 +69,9 @@ TEST_F(PlayerMusic, OutputThatCannotBeOpenedEndsThePlayer) {
     XvfbSession x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     ASSERT_TRUE(startAndPressGo(x, "no-such-driver")) << "no dialog appeared";
-    const std::string box = x.waitForWindow("BASS ERROR!");
+    const std::string box = x.waitForWindow("BASS ERROR!", *player);
     ASSERT_FALSE(box.empty()) << "no audio error box appeared";
-    x.xdotool({"windowactivate", "--sync", box});
-    x.xdotool({"key", "Return"});
-    const auto result = player->wait(std::chrono::seconds(20));
+    const auto result = x.typeUntilEnd(box, "Return", *player);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 1) << result.err;
 }

@@ -36,75 +36,36 @@ class RealDialog : public testing::Test {
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    // Starts the player and waits for its dialog; the dialog's window id.
+    // Starts the player and waits for its dialog; the dialog's id.
     std::string startPlayer() {
         ProcessOptions options;
         options.workingDirectory = folder.string();
         options.environment = {xvfb.environment()};
         player = std::make_unique<BackgroundProcess>(
             std::vector<std::string>{testing_support::programPath("nuppeliko")}, options);
-        return xvfb.waitForWindow("Quillotra KAPLO");
+        return xvfb.waitForWindow("Quillotra KAPLO", *player);
     }
 
-    // Keys typed into the focused window (through the server, so the window manager's own
-    // bindings such as Alt+F4 work too).
-    void type(const std::string& window, std::vector<std::string> keys) {
-        xvfb.xdotool({"windowactivate", "--sync", window});
-        // The window manager makes a window active a little before it has the keyboard.
-        for (int i = 0; i < 40; ++i) {
-            if (xvfb.xdotool({"getwindowfocus"}).out == window + "\n") {
-                break;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        keys.insert(keys.begin(), {"key", "--delay", "80"});
-        xvfb.xdotool(keys);
+    void type(const std::string& window, const std::vector<std::string>& keys) {
+        xvfb.typeInto(window, keys, *player);
     }
 
-    // Alt+F4, the window manager's Close (as its title-bar button), until the player has ended:
-    // a close that comes while the manager is still taking the window in is lost.
-    void closeWindow(const std::string& window) {
-        for (int attempt = 0; attempt < 5 && player->running(); ++attempt) {
-            type(window, {"alt+F4"});
-            for (int i = 0; i < 30 && player->running(); ++i) {
-                std::this_thread::sleep_for(100ms);
-            }
-        }
+    // The demo's window after the dialog, which has the same title.
+    std::string waitForDemo(const std::string& dialog) {
+        return xvfb.waitForWindow("Quillotra KAPLO", *player, dialog);
     }
 
-    // A visible window with that title other than `other` (the demo's window after the dialog,
-    // which has the same title); empty when none came within 20 seconds.
-    std::string waitForOtherWindow(const std::string& title, const std::string& other) {
-        for (int i = 0; i < 200; ++i) {
-            const auto found = xvfb.xdotool({"search", "--onlyvisible", "--name", title});
-            std::istringstream ids(found.out);
-            for (std::string id; std::getline(ids, id);) {
-                if (id != other) {
-                    return id;
-                }
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        return {};
-    }
-
-    // The message boxes name their window in UTF-8 only, which this xdotool cannot search, so
-    // the window tree is read instead; the id in decimal, empty after 20 seconds.
-    std::string waitForTitleInTree(const std::string& title) {
-        ProcessOptions options;
-        options.environment = {xvfb.environment()};
-        const std::string quoted = "\"" + title + "\"";
-        for (int i = 0; i < 200; ++i) {
-            const auto tree = testing_support::runProcess({"xwininfo", "-root", "-tree"}, options);
-            std::istringstream lines(tree.out);
-            for (std::string line; std::getline(lines, line);) {
-                if (line.find(quoted) != std::string::npos) {
-                    return std::to_string(std::stoul(line, nullptr, 16));
-                }
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        return {};
+    // The window's outer size once the window manager has framed it and the player has fitted
+    // its client into the frame: the size asked for.
+    std::string outerSizeOnceFramed(const std::string& window, int width, int height) {
+        testing_support::Geometry outer;
+        testing_support::waitUntil(
+            [&] {
+                outer = xvfb.outerGeometry(window);
+                return outer.width == width && outer.height == height;
+            },
+            player.get());
+        return std::to_string(outer.width) + "x" + std::to_string(outer.height);
     }
 
     XvfbSession xvfb;
@@ -119,8 +80,7 @@ TEST_F(RealDialog, ClosingItEndsTheProgramQuietly) {
     // Sans, 6 x 13 pixels a character): the template's proportions around the 422 x 237 picture.
     const auto geometry = xvfb.xdotool({"getwindowgeometry", dialog});
     EXPECT_NE(geometry.out.find("Geometry: 444x314"), std::string::npos) << geometry.out;
-    closeWindow(dialog);
-    const auto result = player->wait(20s);
+    const auto result = xvfb.closeUntilEnd(dialog, *player);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
@@ -131,7 +91,7 @@ TEST_F(RealDialog, AbortFromTheKeyboardEndsTheProgramQuietly) {
     ASSERT_FALSE(dialog.empty()) << "the dialog did not appear";
     // The focus starts in the resolution list; Tab follows the template's order to "Abort".
     type(dialog, {"Tab", "Tab", "Tab", "Tab", "Tab", "Return"});
-    const auto result = player->wait(20s);
+    const auto result = player->wait(testing_support::kPatience);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
@@ -141,12 +101,10 @@ TEST_F(RealDialog, GoAtOnceStartsAWindowedDemoInTheScriptsMode) {
     const std::string dialog = startPlayer();
     ASSERT_FALSE(dialog.empty()) << "the dialog did not appear";
     type(dialog, {"Tab", "Tab", "Tab", "Tab", "Return"});  // to "GO!"
-    const std::string demo = waitForOtherWindow("Quillotra KAPLO", dialog);
+    const std::string demo = waitForDemo(dialog);
     ASSERT_FALSE(demo.empty()) << "no demo window after GO!";
-    const auto geometry = xvfb.xdotool({"getwindowgeometry", demo});
-    EXPECT_NE(geometry.out.find("Geometry: 640x480"), std::string::npos) << geometry.out;
-    type(demo, {"Escape"});
-    const auto result = player->wait(20s);
+    EXPECT_EQ(outerSizeOnceFramed(demo, 640, 480), "640x480");
+    const auto result = xvfb.typeUntilEnd(demo, "Escape", *player);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.err;
 }
@@ -158,15 +116,13 @@ TEST_F(RealDialog, ChoicesReachTheDemo) {
     // 1280 x 1024 server does not offer, so the display asks whether to use a window instead.
     type(dialog, {"Down", "Down", "Down", "Down", "Down", "Down", "Tab", "Down", "Down", "Tab",
                   "Tab", "space", "Tab", "Return"});
-    const std::string question = waitForTitleInTree("Orbo demoengine");
+    const std::string question = xvfb.waitForTitleInTree("Orbo demoengine", *player);
     ASSERT_FALSE(question.empty()) << "no full-screen question after GO!";
     type(question, {"Return"});  // Yes: a window of the chosen size
-    const std::string demo = waitForOtherWindow("Quillotra KAPLO", dialog);
+    const std::string demo = waitForDemo(dialog);
     ASSERT_FALSE(demo.empty()) << "no demo window after the question";
-    const auto geometry = xvfb.xdotool({"getwindowgeometry", demo});
-    EXPECT_NE(geometry.out.find("Geometry: 1600x1200"), std::string::npos) << geometry.out;
-    type(demo, {"Escape"});
-    const auto result = player->wait(20s);
+    EXPECT_EQ(outerSizeOnceFramed(demo, 1600, 1200), "1600x1200");
+    const auto result = xvfb.typeUntilEnd(demo, "Escape", *player);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.err;
 }

@@ -77,10 +77,12 @@ TEST_F(DisplayCalls, CreateShowsBlackFirstWhateverTheBackground) {
     display.setBackground(0x11, 0x22, 0x33);
     ASSERT_EQ(display.create(640, 480, 32, false), 0);
     const auto& calls = recorder(display).calls;
-    ASSERT_GE(calls.size(), 3u);
+    ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls[0], "clear(3, 0xFF000000, 1, 0)");
     EXPECT_EQ(calls[1], "present()");
-    EXPECT_EQ(calls.back(), "clear(3, 0xFF000000, 1, 0)");
+    // Once more after the window is shown: until the first frame it shows black.
+    EXPECT_EQ(calls[calls.size() - 2], "clear(3, 0xFF000000, 1, 0)");
+    EXPECT_EQ(calls.back(), "present()");
     EXPECT_NE(display.font, nullptr);
     EXPECT_EQ(display.window != nullptr, true);
 }

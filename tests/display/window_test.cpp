@@ -75,58 +75,17 @@ class DisplayWindow : public testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(xvfb.ok()) << "Xvfb did not start"; }
 
-    void start(const std::string& request, const std::string& extraVariable = {}) {
+    void start(const std::string& request, const std::string& extraVariable = {},
+               const XvfbSession* server = nullptr) {
         ProcessOptions options;
-        options.environment = {xvfb.environment(), std::string(kChildVariable) + "=" + request};
+        options.environment = {(server ? *server : xvfb).environment(),
+                               std::string(kChildVariable) + "=" + request};
         if (!extraVariable.empty()) {
             options.environment.push_back(extraVariable);
         }
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
         child = std::make_unique<BackgroundProcess>(
             std::vector<std::string>{self, "--gtest_filter=DisplayChild.Run"}, options);
-    }
-
-    // The message box: SDL's box is not found by xdotool's search, so it is looked up in the
-    // window tree by its title.
-    std::string waitForBox(const std::string& title, int tries = 200) {
-        for (int i = 0; i <= tries; ++i) {
-            ProcessOptions options;
-            options.environment = {xvfb.environment()};
-            const auto tree = testing_support::runProcess({"xwininfo", "-root", "-tree"}, options);
-            const std::size_t at = tree.out.find("\"" + title + "\"");
-            if (at != std::string::npos) {
-                const std::size_t lineStart = tree.out.rfind('\n', at) + 1;
-                std::istringstream line(tree.out.substr(lineStart, at - lineStart));
-                std::string id;
-                line >> id;
-                return id;
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        return {};
-    }
-
-    // Keys typed into the window once it has the keyboard.
-    void type(const std::string& window, const std::string& key) {
-        xvfb.xdotool({"windowactivate", "--sync", window});
-        for (int i = 0; i < 40; ++i) {
-            if (xvfb.xdotool({"getwindowfocus"}).out == window + "\n") {
-                break;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        xvfb.xdotool({"key", "--window", window, key});
-    }
-
-    // Types the key until the child has ended (a key that comes too early is lost).
-    ProcessResult typeUntilEnd(const std::string& window, const std::string& key) {
-        for (int attempt = 0; attempt < 5 && child->running(); ++attempt) {
-            type(window, key);
-            for (int i = 0; i < 30 && child->running(); ++i) {
-                std::this_thread::sleep_for(100ms);
-            }
-        }
-        return child->wait(20s);
     }
 
     // Where the background colour (200, 60, 20) is missing from the window's client area; empty
@@ -173,7 +132,7 @@ class DisplayWindow : public testing::Test {
 
 TEST_F(DisplayWindow, EscapeQuitsAndThePictureFillsTheWindow) {
     start("640 480 32 0 200 60 20");
-    const std::string window = xvfb.waitForWindow("Quillotra KAPLO");
+    const std::string window = xvfb.waitForWindow("Quillotra KAPLO", *child);
     ASSERT_FALSE(window.empty()) << "the window did not appear";
 
     // The back buffer has the desktop's size and is scaled into the window: the background
@@ -181,53 +140,72 @@ TEST_F(DisplayWindow, EscapeQuitsAndThePictureFillsTheWindow) {
     const std::string shot =
         ::testing::TempDir() + "display-window-" + std::to_string(::getpid()) + ".png";
     std::string mismatch = "no screenshot";
-    for (int attempt = 0; attempt < 50 && !mismatch.empty(); ++attempt) {
-        std::this_thread::sleep_for(100ms);
-        gfx::DecodedImage image;
-        std::string reason;
-        if (xvfb.screenshot(shot) && gfx::loadImageFile(shot, image, reason)) {
-            mismatch = pictureMismatch(window, image);
-        }
-    }
+    testing_support::waitUntil(
+        [&] {
+            gfx::DecodedImage image;
+            std::string reason;
+            if (xvfb.screenshot(shot) && gfx::loadImageFile(shot, image, reason)) {
+                mismatch = pictureMismatch(window, image);
+            }
+            return mismatch.empty();
+        },
+        child.get());
     std::filesystem::remove(shot);
     EXPECT_EQ(mismatch, "");
 
-    const auto result = typeUntilEnd(window, "Escape");
+    const auto result = xvfb.typeUntilEnd(window, "Escape", *child);
     EXPECT_FALSE(result.timedOut);
     EXPECT_NE(result.out.find("create 0 fullscreen 0\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("quit\n"), std::string::npos) << result.out;
 }
 
+TEST_F(DisplayWindow, TheOuterSizeIsTheOneAskedForWithOrWithoutAFrame) {
+    // Under the window manager the client shrinks by the frame once the frame is known; with
+    // no manager there is no frame and the client keeps the size.
+    XvfbSession bare(1280, 1024, false);
+    ASSERT_TRUE(bare.ok());
+    for (const XvfbSession* server : {&xvfb, &bare}) {
+        const bool framed = server == &xvfb;
+        start("640 480 32 0 0 0 0", {}, server);
+        const std::string window = server->waitForWindow("Quillotra KAPLO", *child);
+        ASSERT_FALSE(window.empty()) << "the window did not appear";
+        const testing_support::Geometry asked{100, 100, 640, 480};
+        testing_support::Geometry outer;
+        testing_support::waitUntil(
+            [&] {
+                outer = server->outerGeometry(window);
+                return outer == asked;
+            },
+            child.get());
+        EXPECT_EQ(toString(outer), toString(asked)) << (framed ? "framed" : "no frame");
+        const auto client = server->clientGeometry(window);
+        if (framed) {
+            EXPECT_LT(client.height, 480) << toString(client);
+        } else {
+            EXPECT_EQ(toString(client), toString(asked));
+        }
+        const auto result = server->sendUntilEnd(window, "Escape", *child);
+        EXPECT_NE(result.out.find("quit\n"), std::string::npos) << result.out;
+    }
+}
+
 TEST_F(DisplayWindow, OtherKeysDoNothingAndClosingQuits) {
     start("640 480 32 0 0 0 0");
-    const std::string window = xvfb.waitForWindow("Quillotra KAPLO");
+    const std::string window = xvfb.waitForWindow("Quillotra KAPLO", *child);
     ASSERT_FALSE(window.empty()) << "the window did not appear";
-    type(window, "space");
+    xvfb.typeInto(window, {"space"}, *child);
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(child->running());
-    for (int attempt = 0; attempt < 5 && child->running(); ++attempt) {
-        xvfb.closeWindow(window);
-        for (int i = 0; i < 30 && child->running(); ++i) {
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-    const auto result = child->wait(20s);
+    const auto result = xvfb.closeUntilEnd(window, *child);
     EXPECT_FALSE(result.timedOut);
     EXPECT_NE(result.out.find("quit\n"), std::string::npos) << result.out;
 }
 
 TEST_F(DisplayWindow, UnsupportedFullScreenNoEndsStartUp) {
     start("800 600 32 1 0 0 0");
-    const std::string question = waitForBox("Orbo demoengine");
+    const std::string question = xvfb.waitForTitleInTree("Orbo demoengine", *child);
     ASSERT_FALSE(question.empty()) << "the question did not appear";
-    // A key that comes before the box listens is lost: again until the child has ended.
-    for (int attempt = 0; attempt < 20 && child->running(); ++attempt) {
-        xvfb.xdotool({"key", "--window", question, "Escape"});
-        for (int i = 0; i < 5 && child->running(); ++i) {
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-    const auto result = child->wait(20s);
+    const auto result = xvfb.sendUntilEnd(question, "Escape", *child);
     EXPECT_FALSE(result.timedOut);
     EXPECT_NE(result.out.find("create -2147467259 fullscreen 1\n"), std::string::npos)
         << result.out;
@@ -236,15 +214,20 @@ TEST_F(DisplayWindow, UnsupportedFullScreenNoEndsStartUp) {
 
 TEST_F(DisplayWindow, UnsupportedFullScreenYesContinuesInAWindow) {
     start("800 600 32 1 0 0 0");
-    const std::string question = waitForBox("Orbo demoengine");
+    const std::string question = xvfb.waitForTitleInTree("Orbo demoengine", *child);
     ASSERT_FALSE(question.empty()) << "the question did not appear";
+    // A key that comes before the box listens is lost: again until the window is there.
     std::string window;
-    for (int attempt = 0; attempt < 20 && window.empty(); ++attempt) {
-        xvfb.xdotool({"key", "--window", question, "Return"});
-        window = xvfb.waitForWindow("Quillotra KAPLO", 1);
-    }
+    testing_support::waitUntil(
+        [&] {
+            xvfb.xdotool({"key", "--window", question, "Return"});
+            const auto found = xvfb.xdotool({"search", "--onlyvisible", "--name", "Quillotra"});
+            window = found.out.substr(0, found.out.find('\n'));
+            return !window.empty();
+        },
+        child.get());
     ASSERT_FALSE(window.empty()) << "no window after Yes";
-    const auto result = typeUntilEnd(window, "Escape");
+    const auto result = xvfb.typeUntilEnd(window, "Escape", *child);
     EXPECT_FALSE(result.timedOut);
     EXPECT_NE(result.out.find("create 0 fullscreen 0\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("quit\n"), std::string::npos) << result.out;
@@ -252,10 +235,13 @@ TEST_F(DisplayWindow, UnsupportedFullScreenYesContinuesInAWindow) {
 
 TEST_F(DisplayWindow, SupportedFullScreenAsksNothingAndEscapeQuits) {
     start("1280 1024 0 1 0 0 0");
-    const std::string window = xvfb.waitForWindow("Quillotra KAPLO");
+    const std::string window = xvfb.waitForWindow("Quillotra KAPLO", *child);
     ASSERT_FALSE(window.empty()) << "the window did not appear";
-    EXPECT_TRUE(waitForBox("Orbo demoengine", 0).empty());
-    const auto result = typeUntilEnd(window, "Escape");
+    ProcessOptions options;
+    options.environment = {xvfb.environment()};
+    const auto tree = testing_support::runProcess({"xwininfo", "-root", "-tree"}, options);
+    EXPECT_EQ(tree.out.find("Orbo demoengine"), std::string::npos) << "a question was asked";
+    const auto result = xvfb.typeUntilEnd(window, "Escape", *child);
     EXPECT_FALSE(result.timedOut);
     EXPECT_NE(result.out.find("create 0 fullscreen 1\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("quit\n"), std::string::npos) << result.out;
@@ -265,7 +251,7 @@ TEST_F(DisplayWindow, WindowTheSystemRefusesEndsStartUpWithAMessage) {
     // Without its GL library the window system cannot make a GL window; the player must not
     // then run on with no window to take Escape.
     start("640 480 32 0 0 0 0", "SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1");
-    const auto result = child->wait(20s);
+    const auto result = child->wait(testing_support::kPatience);
     EXPECT_FALSE(result.timedOut);
     EXPECT_NE(result.out.find("create -2147467259 fullscreen 0\n"), std::string::npos)
         << result.out;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -48,13 +49,13 @@ XvfbSession::XvfbSession(int width, int height, bool windowManager) {
         options.environment = {environment()};
         windowManagerProcess = new BackgroundProcess({"openbox"}, options);
         // The manager has taken over once it has set its supporting-check window.
-        for (int i = 0; i < 100; ++i) {
-            auto probe = runProcess({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, options);
-            if (probe.out.find("window id") != std::string::npos) {
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        waitUntil(
+            [&] {
+                const auto probe =
+                    runProcess({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, options);
+                return probe.out.find("window id") != std::string::npos;
+            },
+            windowManagerProcess);
     }
 }
 
@@ -72,40 +73,164 @@ ProcessResult XvfbSession::xdotool(const std::vector<std::string>& args) const {
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessOptions options;
     options.environment = {environment()};
-    options.timeout = std::chrono::milliseconds(30000);
+    options.timeout = kPatience;
     return runProcess(argv, options);
 }
 
-std::string XvfbSession::waitForWindow(const std::string& title, int seconds) const {
-    for (int i = 0; i < seconds * 10; ++i) {
-        auto found = xdotool({"search", "--onlyvisible", "--name", title});
-        if (found.exitCode == 0 && !found.out.empty()) {
-            return found.out.substr(0, found.out.find('\n'));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return {};
+std::string XvfbSession::waitForWindow(const std::string& title, BackgroundProcess& program,
+                                       const std::string& other) const {
+    std::string found;
+    waitUntil(
+        [&] {
+            const auto search = xdotool({"search", "--onlyvisible", "--name", title});
+            std::istringstream ids(search.out);
+            for (std::string id; std::getline(ids, id);) {
+                if (!id.empty() && id != other) {
+                    found = id;
+                    return true;
+                }
+            }
+            return false;
+        },
+        &program);
+    return found;
 }
 
-void XvfbSession::typeInto(const std::string& windowId,
-                           const std::vector<std::string>& keys) const {
-    xdotool({"windowactivate", "--sync", windowId});
-    for (int i = 0; i < 100; ++i) {
-        if (xdotool({"getwindowfocus"}).out == windowId + "\n") {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+std::string XvfbSession::waitForTitleInTree(const std::string& title,
+                                            BackgroundProcess& program) const {
+    ProcessOptions options;
+    options.environment = {environment()};
+    const std::string quoted = "\"" + title + "\"";
+    std::string found;
+    waitUntil(
+        [&] {
+            const auto tree = runProcess({"xwininfo", "-root", "-tree"}, options);
+            std::istringstream lines(tree.out);
+            for (std::string line; std::getline(lines, line);) {
+                if (line.find(quoted) != std::string::npos) {
+                    found = std::to_string(std::stoul(line, nullptr, 16));
+                    return true;
+                }
+            }
+            return false;
+        },
+        &program);
+    return found;
+}
+
+bool XvfbSession::focus(const std::string& windowId, BackgroundProcess& program) const {
+    // The window manager makes a window active a little before it has the keyboard, and a
+    // request made while it is still taking the window in may be dropped: asked again.
+    return waitUntil(
+        [&] {
+            if (xdotool({"getwindowfocus"}).out == windowId + "\n") {
+                return true;
+            }
+            xdotool({"windowactivate", windowId});
+            return false;
+        },
+        &program);
+}
+
+void XvfbSession::typeInto(const std::string& windowId, const std::vector<std::string>& keys,
+                           BackgroundProcess& program) const {
+    focus(windowId, program);
     std::vector<std::string> args{"key", "--delay", "80"};
     args.insert(args.end(), keys.begin(), keys.end());
     xdotool(args);
 }
 
-void XvfbSession::closeWindow(const std::string& windowId) const {
+ProcessResult XvfbSession::typeUntilEnd(const std::string& windowId, const std::string& key,
+                                        BackgroundProcess& program) const {
+    waitUntil(
+        [&] {
+            typeInto(windowId, {key}, program);
+            for (int i = 0; i < 30 && program.running(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            return !program.running();
+        },
+        &program);
+    return program.wait(kPatience);
+}
+
+ProcessResult XvfbSession::sendUntilEnd(const std::string& windowId, const std::string& key,
+                                        BackgroundProcess& program) const {
+    waitUntil(
+        [&] {
+            xdotool({"key", "--window", windowId, key});
+            for (int i = 0; i < 5 && program.running(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            return !program.running();
+        },
+        &program);
+    return program.wait(kPatience);
+}
+
+ProcessResult XvfbSession::closeUntilEnd(const std::string& windowId,
+                                         BackgroundProcess& program) const {
     // openbox's own binding for its Close action; the key goes through the server (not sent to
     // the window), so the window manager sees it.
-    xdotool({"windowactivate", "--sync", windowId});
-    xdotool({"key", "alt+F4"});
+    return typeUntilEnd(windowId, "alt+F4", program);
+}
+
+namespace {
+
+// The window's place on the screen and size; its ancestor below the root when `outer`.
+Geometry geometryOf(const std::string& display, const std::string& windowId, bool outer) {
+    Geometry g;
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) {
+        return g;
+    }
+    // X errors for a window that is already gone would end the test program.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Window window = std::stoul(windowId, nullptr, 0);
+    const Window root = DefaultRootWindow(x);
+    while (outer) {
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x, window, &rootReturn, &parent, &children, &count)) {
+            break;
+        }
+        if (children) {
+            XFree(children);
+        }
+        if (parent == root || parent == 0) {
+            break;
+        }
+        window = parent;
+    }
+    XWindowAttributes attributes;
+    Window child = 0;
+    if (XGetWindowAttributes(x, window, &attributes) &&
+        XTranslateCoordinates(x, window, root, 0, 0, &g.x, &g.y, &child)) {
+        // The outer size counts the border the server draws around a frame window.
+        const int border = outer ? attributes.border_width : 0;
+        g.x -= border;
+        g.y -= border;
+        g.width = attributes.width + 2 * border;
+        g.height = attributes.height + 2 * border;
+    }
+    XCloseDisplay(x);
+    return g;
+}
+
+}  // namespace
+
+std::string toString(const Geometry& g) {
+    return std::to_string(g.width) + "x" + std::to_string(g.height) + " at " + std::to_string(g.x) +
+           ", " + std::to_string(g.y);
+}
+
+Geometry XvfbSession::clientGeometry(const std::string& windowId) const {
+    return geometryOf(display, windowId, false);
+}
+
+Geometry XvfbSession::outerGeometry(const std::string& windowId) const {
+    return geometryOf(display, windowId, true);
 }
 
 bool XvfbSession::screenshot(const std::string& pngPath) const {

@@ -24,6 +24,9 @@ struct Window {
     SDL_Window* sdl = nullptr;  // null on a headless platform
     int x = 0, y = 0, width = 0, height = 0;
     bool fullscreen = false;
+    // Shown in a window, but the window manager's frame is not known yet: the size given is the
+    // outer size, so the client is made smaller once it is.
+    bool frameToFit = false;
 };
 
 namespace {
@@ -93,6 +96,21 @@ unsigned virtualKey(SDL_Keycode key) {
     }
 }
 
+// Takes the window manager's frame off the client, so that the outer size and place are the ones
+// asked for. The frame is known only once the manager has taken the window in, after it was
+// mapped; until then (and for ever where no frame is added) nothing changes.
+void fitFrame(Window& w) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(w.sdl, &top, &left, &bottom, &right) != 0 ||
+        top + bottom + left + right <= 0) {
+        return;
+    }
+    w.frameToFit = false;
+    SDL_SetWindowSize(w.sdl, std::max(w.width - left - right, 1),
+                      std::max(w.height - top - bottom, 1));
+    SDL_SetWindowPosition(w.sdl, w.x + left, w.y + top);
+}
+
 void translateEvent(const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN) {
         if (Window* w = fromSdlId(event.key.windowID)) {
@@ -126,6 +144,11 @@ void pumpEvents(bool wait) {
     }
     while (SDL_PollEvent(&event)) {
         translateEvent(event);
+    }
+    for (auto& w : windows) {
+        if (w->frameToFit) {
+            fitFrame(*w);
+        }
     }
 }
 }  // namespace detail
@@ -176,6 +199,7 @@ Window* createWindow(std::string_view className, std::string_view title, int x, 
             windowError = SDL_GetError();
             return nullptr;
         }
+        detail::paintBlackWhenUncovered(w->sdl);
         if (fullscreen.active) {
             SDL_DisplayMode mode{};
             mode.w = fullscreen.width;
@@ -216,14 +240,11 @@ void showWindow(Window* window) {
         return;
     }
     SDL_ShowWindow(window->sdl);
-    // The size given is the outer size: take the frame the window manager added off the client.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) == 0 &&
-        top + bottom + left + right > 0) {
-        SDL_SetWindowSize(window->sdl, std::max(window->width - left - right, 1),
-                          std::max(window->height - top - bottom, 1));
-        SDL_SetWindowPosition(window->sdl, window->x + left, window->y + top);
-    }
+    // The manager's frame extents arrive as events: often already with the map, otherwise in a
+    // later pump of the queue.
+    window->frameToFit = true;
+    SDL_PumpEvents();
+    fitFrame(*window);
 }
 
 // Nothing is painted outside the frames, so there is nothing to bring up to date here.
