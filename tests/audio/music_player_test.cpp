@@ -54,6 +54,27 @@ TEST_F(Music, StreamOpensAtTheStartSecondAndPlaysOnlyWhenStarted) {
     }
 }
 
+// Start seconds far outside the music, for a stream of the highest common rate and a module:
+// refused without overflow, so the music plays from its beginning.
+TEST_F(Music, StartSecondsOutsideTheMusicPlayItFromItsBeginning) {
+    const std::string stream = tempPath("high.wav");
+    writePattern(stream, 192000, 2, 1);
+    const std::string module = tempPath("sync.mod");
+    ASSERT_TRUE(writeMod(syncSong(), module));
+    for (const std::string& path : {stream, module}) {
+        for (const int start : {2147483647, -2147483647 - 1, -5, 31}) {
+            SCOPED_TRACE(path + " at " + std::to_string(start));
+            Demo late;
+            late.startTime = start;
+            ASSERT_TRUE(late.loadMusic(path));
+            const audio::Handle handle =
+                late.music->stream ? late.music->stream : late.music->module;
+            EXPECT_EQ(audio::position(handle), 0u);
+            late.music.reset();
+        }
+    }
+}
+
 TEST_F(Music, ModuleOpensAtTheStartSecondAndPlays) {
     const std::string path = tempPath("music.mod");
     ASSERT_TRUE(writeMod(syncSong(), path));
