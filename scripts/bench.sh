@@ -9,12 +9,18 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUPPELIKO_BENCH=ON \
   -DNUPPELIKO_TESTS=OFF >/dev/null
 programs=(load evaluation tracks frame startup)
+# The renderer's frame output joins the table where its benchmark exists.
+if [ -f bench/frame_output.cpp ]; then
+  programs+=(frame_output)
+fi
 cmake --build build-bench -j "$(nproc)" --target "${programs[@]/#/bench_}" >/dev/null
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 memory=$(awk '/^MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo)
 system=$(. /etc/os-release && echo "$PRETTY_NAME")
-echo "$(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git rev-parse --short HEAD 2>/dev/null || echo '?')"
+commit=$(git rev-parse --short HEAD 2>/dev/null || echo '?')
+git diff --quiet HEAD 2>/dev/null || commit+=" with uncommitted changes"
+echo "$(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit"
 echo "on ${cpu:-an unknown CPU}, $(nproc) cores, $memory, $system, $(c++ --version | head -1)"
 echo
 build-bench/bench/bench_load --table-header
