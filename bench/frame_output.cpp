@@ -83,15 +83,27 @@ void productionFrames(benchmark::State& state, Output output) {
         }
         state.SetItemsProcessed(state.iterations());
         cpu_set_t cores;
-        state.counters["cores"] =
+        const int coreCount =
             sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
+        state.counters["cores"] = coreCount;
+        if (output == Output::kDiscarded && coreCount >= 8) {
+            state.counters["at_least"] = 0.5;  // writing at half the rate of discarding, or better
+        }
     }
     std::filesystem::remove_all(folder);
 }
 
-BENCHMARK_CAPTURE(productionFrames, discarded, Output::kDiscarded)->UseRealTime()->MinTime(3.0);
-BENCHMARK_CAPTURE(productionFrames, png_workers, Output::kPngWorkers)->UseRealTime()->MinTime(3.0);
+// In the table the renderer's output comes first and is compared with the other two.
+BENCHMARK_CAPTURE(productionFrames, png_workers, Output::kPngWorkers)
+    ->Name("PNG frame output, 640 × 480/bundled production from 12 s/PNG on workers")
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(productionFrames, discarded, Output::kDiscarded)
+    ->Name("PNG frame output, 640 × 480/bundled production from 12 s/frames discarded")
+    ->UseRealTime()
+    ->MinTime(3.0);
 BENCHMARK_CAPTURE(productionFrames, png_default_main_thread, Output::kPngMainThread)
+    ->Name("PNG frame output, 640 × 480/bundled production from 12 s/libpng default, one thread")
     ->UseRealTime()
     ->MinTime(3.0);
 
