@@ -2,25 +2,6 @@
 
 #include <cmath>
 
-Quaternion quatMultiply(Quaternion a, Quaternion b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Quaternion quatAdd(Quaternion a, Quaternion b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
-}
-
-Quaternion quatScale(float s, Quaternion q) {
-    return {s * q.x, s * q.y, s * q.z, s * q.w};
-}
-
-float quatDot(Quaternion a, Quaternion b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
-
 float quatLength(Quaternion q) {
     const float length = std::sqrt(quatDot(q, q));
     return length == 0.0f ? 1.0f : length;

@@ -9,11 +9,25 @@ struct Quaternion {
     float w = 1.0f;
 };
 
+// The four small operations are inline: preparing a track of thousands of keys calls them
+// millions of times.
+
 // Hamilton product a * b (apply b first, then a, for row vectors the other way round).
-Quaternion quatMultiply(Quaternion a, Quaternion b);
-Quaternion quatAdd(Quaternion a, Quaternion b);
-Quaternion quatScale(float s, Quaternion q);
-float quatDot(Quaternion a, Quaternion b);
+inline Quaternion quatMultiply(Quaternion a, Quaternion b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+inline Quaternion quatAdd(Quaternion a, Quaternion b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+inline Quaternion quatScale(float s, Quaternion q) {
+    return {s * q.x, s * q.y, s * q.z, s * q.w};
+}
+inline float quatDot(Quaternion a, Quaternion b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 // The Euclidean length; a zero quaternion reports 1 so that normalising it is harmless.
 float quatLength(Quaternion q);
 Quaternion quatNormalize(Quaternion q);

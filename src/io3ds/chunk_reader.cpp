@@ -36,16 +36,13 @@ void ChunkReader::setData(const void* bytes, std::int32_t count) {
     }
 }
 
-std::int64_t ChunkReader::read(void* destination, std::int32_t elementSize, std::int32_t count) {
-    // The product as a signed 32-bit number: an overflowing request counts as negative.
-    const std::int64_t wide = static_cast<std::int64_t>(elementSize) * count;
+std::int64_t ChunkReader::readOutside(std::int64_t wide) {
+    // The size as a signed 32-bit number: an overflowing request counts as negative.
     const std::int64_t n = wide > std::numeric_limits<std::int32_t>::max() ? -1 : wide;
     if (n < 0) {
         Log::write("Mahdotonta!\n");
     } else if (!fits(position, n)) {
         Log::write("voi vittu -1!\n");
-    } else if (n > 0) {
-        std::memcpy(destination, data.get() + position, static_cast<size_t>(n));
     }
     position += n;
     return position;

@@ -11,6 +11,7 @@
 //   ChunkHeader header = reader.readChunkHeader();
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -33,7 +34,15 @@ class ChunkReader {
     // Copies elementSize * count bytes to destination when they lie inside the data; otherwise
     // logs the failure and leaves destination untouched. The position moves by the size either
     // way; the new position is returned.
-    std::int64_t read(void* destination, std::int32_t elementSize, std::int32_t count);
+    std::int64_t read(void* destination, std::int32_t elementSize, std::int32_t count) {
+        const std::int64_t n = static_cast<std::int64_t>(elementSize) * count;
+        if (n > 0 && n <= std::numeric_limits<std::int32_t>::max() && fits(position, n)) {
+            std::memcpy(destination, data.get() + position, static_cast<size_t>(n));
+            position += n;
+            return position;
+        }
+        return readOutside(n);
+    }
     // One read of a little-endian value; false when it did not fit (value unchanged).
     template <typename T>
     bool readValue(T& value) {
@@ -71,6 +80,8 @@ class ChunkReader {
     }
 
   private:
+    // The rest of read: nothing to copy, a size that does not fit or is negative (logged).
+    std::int64_t readOutside(std::int64_t n);
     bool fits(std::int64_t at, std::int64_t count) const {
         return at >= 0 && count >= 0 && at + count <= size;
     }

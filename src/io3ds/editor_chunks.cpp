@@ -13,7 +13,7 @@ void SceneLoader::readColorFloat() {
 }
 
 void SceneLoader::readColorBytes() {
-    std::uint8_t rgb[3];
+    std::uint8_t rgb[3] = {0, 0, 0};
     const bool present = reader.remaining() >= 3;
     reader.read(rgb, 1, 3);
     if (present) {
@@ -24,7 +24,7 @@ void SceneLoader::readColorBytes() {
 }
 
 void SceneLoader::readPercentInt() {
-    std::int16_t percent;
+    std::int16_t percent = 0;
     if (readValue(percent)) {
         currentPercent = percent * 0.01f;
     }

@@ -45,11 +45,11 @@ void SceneLoader::readVertices() {
     const std::uint8_t* bytes = reader.peek(static_cast<std::int64_t>(n) * 12);
     std::vector<Vertex>& vertices = currentMesh->vertices;
     reserveMore(vertices, n);
-    for (std::size_t i = 0; i < n; ++i, bytes += 12) {
-        Vertex vertex;
-        vertex.position =
+    const std::size_t first = vertices.size();
+    vertices.resize(first + n);  // normals and mapping coordinates 0
+    for (std::size_t i = first; i < first + n; ++i, bytes += 12) {
+        vertices[i].position =
             Vector3{floatAt(bytes) * scale, floatAt(bytes + 8) * scale, floatAt(bytes + 4) * scale};
-        vertices.push_back(vertex);
     }
     reader.skip(static_cast<std::int64_t>(n) * 12);
     if (Log::enabled()) {

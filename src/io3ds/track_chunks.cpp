@@ -1,5 +1,7 @@
 // Keyframer tracks (0xB020 to 0xB024): the track and key headers and the five kinds of key.
 
+#include <bit>
+
 #include "core/log.h"
 #include "io3ds/scene_loader.h"
 
@@ -9,13 +11,13 @@ SceneLoader::KeyHeader SceneLoader::readKeyHeader() {
     readValue(splineFlags);
     float* fields[5] = {&header.tension, &header.continuity, &header.bias, &header.easeTo,
                         &header.easeFrom};
-    for (int bit = 0; bit < 16; ++bit) {
-        if (splineFlags & (1u << bit)) {
-            float value = 0.0f;
-            readValue(value);
-            if (bit < 5) {
-                *fields[bit] = value;
-            }
+    // Only the set bits, lowest first: most keys have none.
+    for (unsigned bits = splineFlags; bits != 0; bits &= bits - 1) {
+        const int bit = std::countr_zero(bits);
+        float value = 0.0f;
+        readValue(value);
+        if (bit < 5) {
+            *fields[bit] = value;
         }
     }
     return header;

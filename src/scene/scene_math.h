@@ -3,6 +3,8 @@
 // matrices. The two libraries each have their own small vector and quaternion types; the
 // conversions live here.
 
+#include <cmath>
+
 #include "anim/quaternion.h"
 #include "anim/rotation_track.h"
 #include "anim/scalar_track.h"
@@ -38,9 +40,16 @@ inline Vector3 transformPoint(const Vector3& p, const Matrix& m) {
             p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
 }
 
+// The device library's normalisation, inline for the normals of large meshes: a vector whose
+// squared length is not above 1e-10 becomes (0, 0, 0).
 inline Vector3 normalized(const Vector3& v) {
-    return fromGfx(gfx::normalize(toGfx(v)));
+    const float lengthSquared = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (!(lengthSquared > 1e-10f)) {
+        return {};
+    }
+    const float inverse = 1.0f / std::sqrt(lengthSquared);
+    return {v.x * inverse, v.y * inverse, v.z * inverse};
 }
 inline Vector3 crossProduct(const Vector3& a, const Vector3& b) {
-    return fromGfx(gfx::cross(toGfx(a), toGfx(b)));
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
