@@ -13,7 +13,7 @@
 #include "io3ds/load_3ds.h"
 #include "peers/peers.h"
 #include "resources/resource_cache.h"
-#include "scene/scene_content.h"
+#include "io3ds/scene_content.h"
 #include "support/scene_files.h"
 
 namespace {

@@ -18,19 +18,15 @@ function(nuppeliko_include_view out name source)
   set(${out} ${view} PARENT_SCOPE)
 endfunction()
 
-# nuppeliko_folder(name [BELOW lib...] [REACHES_UP lib...]): the static library nuppeliko_<name>
-# of src/<name>. It links the libraries of the folders BELOW it, and its include path holds its
-# own view and theirs only, so including a header of a folder above it does not compile.
-# REACHES_UP names folders above it that it still includes: a known knot, not a pattern.
+# nuppeliko_folder(name [BELOW lib...]): the static library nuppeliko_<name> of src/<name>. It
+# links the libraries of the folders BELOW it, and its include path holds its own view and theirs
+# only, so including a header of a folder above it, or beside it, does not compile.
 function(nuppeliko_folder name)
-  cmake_parse_arguments(arg "" "" "BELOW;REACHES_UP" ${ARGN})
+  cmake_parse_arguments(arg "" "" "BELOW" ${ARGN})
   nuppeliko_sources(sources ${name})
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")  # a program's entry, not the library's
   nuppeliko_include_view(view ${name} ${CMAKE_SOURCE_DIR}/src/${name})
   add_library(nuppeliko_${name} STATIC ${sources})
   target_include_directories(nuppeliko_${name} PUBLIC ${view})
   target_link_libraries(nuppeliko_${name} PUBLIC ${arg_BELOW})
-  foreach(above IN LISTS arg_REACHES_UP)
-    target_link_libraries(nuppeliko_${name} PRIVATE nuppeliko_${above})
-  endforeach()
 endfunction()

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "resources/resource_cache.h"
-#include "scene/scene_content.h"
+#include "io3ds/scene_content.h"
 #include "support/generated_scenes.h"
 
 namespace bench {

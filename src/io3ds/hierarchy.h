@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "scene/scene_nodes.h"
+#include "io3ds/scene_nodes.h"
 
 // Links every node to the node whose id its parent id names and returns the roots (parent id -1)
 // in list order. A node is attached to one parent only, the first that claims it, and never to

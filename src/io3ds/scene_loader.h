@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "io3ds/chunk_reader.h"
-#include "scene/scene_content.h"
+#include "io3ds/scene_content.h"
 
 class ResourceCache;
 

@@ -17,7 +17,7 @@
 
 #include "platform/gfx/device.h"
 #include "resources/resource.h"
-#include "scene/scene_content.h"
+#include "io3ds/scene_content.h"
 
 class ResourceCache;
 class Texture;

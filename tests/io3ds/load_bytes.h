@@ -10,7 +10,7 @@
 #include "make3ds/chunk_writer.h"
 #include "make3ds/scene_chunks.h"
 #include "resources/resource_cache.h"
-#include "scene/scene_content.h"
+#include "io3ds/scene_content.h"
 #include "support/headless.h"
 
 namespace io3ds_test {

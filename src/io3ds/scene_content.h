@@ -1,6 +1,7 @@
 #pragma once
 // What a 3DS file holds once imported: meshes, materials, lights, cameras and the keyframer
-// hierarchy. Plain data: io3ds/ fills it (io3ds/load_3ds.h), the Scene evaluates and draws it.
+// hierarchy. Plain data: the import fills it (io3ds/load_3ds.h), the Scene above this folder
+// evaluates and draws it.
 //
 //   SceneContent content;
 //   if (!load3ds(content, "tavara//scene.3ds", 0.1f, textures)) ...;   // the error was shown
@@ -14,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/scene_nodes.h"
+#include "io3ds/scene_nodes.h"
 
 class SceneContent {
   public:

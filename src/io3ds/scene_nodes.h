@@ -1,7 +1,7 @@
 #pragma once
 // The records of a loaded 3DS scene: the keyframer node every object starts with, and meshes,
 // cameras, lights and materials as the import fills them. Positions are in the engine's y-up axes,
-// already scaled (see io3ds/).
+// already scaled (see scene_loader.h).
 //
 // A node's `kind` tells which record it is; cast with the helpers below, never blindly.
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/scene_math.h"
+#include "io3ds/scene_math.h"
 
 enum class NodeKind : std::int32_t {
     kindMesh = 0,

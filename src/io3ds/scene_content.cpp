@@ -1,4 +1,4 @@
-#include "scene/scene_content.h"
+#include "io3ds/scene_content.h"
 
 SceneNode* SceneContent::findNode(std::string_view name) const {
     for (SceneNode* root : nodes) {
