@@ -1,6 +1,7 @@
 // Frames of the bundled production at 640 × 480 through the renderer's PNG output against the
 // same frames discarded: writing should run at least at half the rate of discarding on a machine
 // with 8 or more cores (the compression runs on worker threads while the next frame renders).
+// The same frames as an H.264 video through ffmpeg, with a silent soundtrack.
 //
 //   cmake -B build -DNUPPELIKO_BENCH=ON && cmake --build build && build/bench/bench_frame_output
 
@@ -8,9 +9,11 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/demo.h"
@@ -21,6 +24,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/window.h"
 #include "render/png_frames.h"
+#include "render/video_encoder.h"
 #include "support/platform.h"
 
 namespace {
@@ -32,9 +36,40 @@ enum class Output {
     kDiscarded,
     kPngWorkers,     // the renderer's output: fast PNG on worker threads
     kPngMainThread,  // libpng's default compression on the rendering thread, for comparison
+    kVideo,          // the renderer's video through ffmpeg
 };
 
-void productionFrames(benchmark::State& state, Output output) {
+// The renderer's video encoder with a silent soundtrack, written ahead on a thread of its own as
+// the renderer writes the real one, so that ffmpeg has sound whenever it asks for it.
+class SilentVideo {
+  public:
+    bool open(const std::string& path, int width, int height, std::string& error) {
+        if (!encoder.open(path, {.width = width, .height = height}, error)) {
+            return false;
+        }
+        sound = std::thread([this] {
+            const std::vector<std::int16_t> silence(2 * 1470);  // 1/30 s of stereo
+            while (!stop && encoder.writeSound(silence.data(), 1470)) {
+            }
+        });
+        return true;
+    }
+    bool write(const std::uint32_t* argb) { return encoder.writeFrame(argb); }
+    bool finish(std::string& error) {
+        encoder.endFrames();
+        stop = true;
+        sound.join();
+        return encoder.finish(error);
+    }
+
+  private:
+    VideoEncoder encoder;
+    std::thread sound;
+    std::atomic<bool> stop{false};
+};
+
+// `target`: for the table, how fast ours must be against this run (0: no target).
+void productionFrames(benchmark::State& state, Output output, double target) {
     if (!bench::startHeadlessPlatform() || chdir(NUPPELIKO_SOURCE_DIR "/production") != 0) {
         state.SkipWithError("no platform or no production");
         return;
@@ -57,6 +92,14 @@ void productionFrames(benchmark::State& state, Output output) {
             frames = std::make_unique<PngFrames>(folder, static_cast<int>(desc.width),
                                                  static_cast<int>(desc.height));
         }
+        std::string error;
+        SilentVideo video;
+        if (output == Output::kVideo &&
+            !video.open(folder + "/frames.mp4", static_cast<int>(desc.width),
+                        static_cast<int>(desc.height), error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
         std::vector<std::uint32_t> pixels;
         double t = 12.0;  // the scene, the flares and the backdrop
         int index = 0;
@@ -69,6 +112,8 @@ void productionFrames(benchmark::State& state, Output output) {
             }
             if (frames) {
                 frames->write(index++ % kNames, pixels);
+            } else if (output == Output::kVideo) {
+                video.write(pixels.data());
             } else if (output == Output::kPngMainThread) {
                 gfx::writePng(folder + "/frame.png", static_cast<int>(desc.width),
                               static_cast<int>(desc.height), pixels.data());
@@ -77,8 +122,8 @@ void productionFrames(benchmark::State& state, Output output) {
             while (os::peekMessage(message)) {
             }
         }
-        std::string error;
-        if (frames && !frames->finish(error)) {
+        if ((frames && !frames->finish(error)) ||
+            (output == Output::kVideo && !video.finish(error))) {
             state.SkipWithError(error.c_str());
         }
         state.SetItemsProcessed(state.iterations());
@@ -86,24 +131,33 @@ void productionFrames(benchmark::State& state, Output output) {
         const int coreCount =
             sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
         state.counters["cores"] = coreCount;
-        if (output == Output::kDiscarded && coreCount >= 8) {
-            state.counters["at_least"] = 0.5;  // writing at half the rate of discarding, or better
+        if (target > 0 && coreCount >= 8) {
+            state.counters["at_least"] = target;
         }
     }
     std::filesystem::remove_all(folder);
 }
 
 // In the table the renderer's output comes first and is compared with the other two.
-BENCHMARK_CAPTURE(productionFrames, png_workers, Output::kPngWorkers)
+BENCHMARK_CAPTURE(productionFrames, png_workers, Output::kPngWorkers, 0.0)
     ->Name("PNG frame output, 640 × 480/bundled production from 12 s/PNG on workers")
     ->UseRealTime()
     ->MinTime(3.0);
-BENCHMARK_CAPTURE(productionFrames, discarded, Output::kDiscarded)
+// PNG frames are written at least at half the rate of discarding them.
+BENCHMARK_CAPTURE(productionFrames, discarded, Output::kDiscarded, 0.5)
     ->Name("PNG frame output, 640 × 480/bundled production from 12 s/frames discarded")
     ->UseRealTime()
     ->MinTime(3.0);
-BENCHMARK_CAPTURE(productionFrames, png_default_main_thread, Output::kPngMainThread)
+BENCHMARK_CAPTURE(productionFrames, png_default_main_thread, Output::kPngMainThread, 0.0)
     ->Name("PNG frame output, 640 × 480/bundled production from 12 s/libpng default, one thread")
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(productionFrames, video, Output::kVideo, 0.0)
+    ->Name("video frame output, 640 × 480/bundled production from 12 s/H.264 through ffmpeg")
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(productionFrames, discarded, Output::kDiscarded, 0.0)
+    ->Name("video frame output, 640 × 480/bundled production from 12 s/frames discarded")
     ->UseRealTime()
     ->MinTime(3.0);
 
