@@ -1,7 +1,7 @@
 // Loading the images the materials name, through the resource cache.
 
-#include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "io3ds/scene_loader.h"
 #include "platform/os/files.h"
@@ -42,15 +42,23 @@ bool present(const ResourceCache& cache, const std::string& name) {
 }  // namespace
 
 bool SceneLoader::loadTextures() {
+    // Whether each name was found, asked of the file system once per name: materials often share
+    // their maps.
+    std::unordered_map<std::string, bool> found;
     auto missing = [&](const std::string& name) {
-        if (!content.ignoreMissingTextures || present(textures, name)) {
+        if (!content.ignoreMissingTextures) {
             return false;
         }
-        if (std::find(content.missingTextures.begin(), content.missingTextures.end(), name) ==
-            content.missingTextures.end()) {
+        const auto known = found.find(name);
+        if (known != found.end()) {
+            return !known->second;
+        }
+        const bool there = present(textures, name);
+        found.emplace(name, there);
+        if (!there) {
             content.missingTextures.push_back(name);
         }
-        return true;
+        return !there;
     };
     auto load = [&](const std::string& name) {
         if (missing(name)) {
