@@ -102,7 +102,8 @@ void StreamChannel::fill(std::int64_t last) {
             // starts again.
             const std::int64_t end = windowStart + windowCount;
             const std::int64_t passFrames = end - decodeBase;
-            if (fileFrames < 0) {
+            // A pass that yields nothing (a damaged file) ends the looping for good.
+            if (fileFrames < 0 || passFrames == 0) {
                 fileFrames = passFrames;
             }
             if (loop && passFrames > 0 && decoder->seek(0)) {
