@@ -163,6 +163,15 @@ TEST_F(Streams, ResampledLoopHasNoStepAtTheSeam) {
         EXPECT_LE(worstError, 16);
         EXPECT_LE(worstSeamStep, worstStep);
         EXPECT_LT(audio::position(stream), static_cast<std::uint64_t>(pass * 4 + 4));
+
+        // A move while it plays lands as exactly as a start.
+        ASSERT_TRUE(audio::setPositionSeconds(stream, 0.1));
+        const std::vector<std::int16_t> moved = mixFrames(1000);
+        for (int n = 0; n < 1000; ++n) {
+            const double t = 0.1 + n / 44100.0;
+            ASSERT_NEAR(moved[2 * n], quantized(0.5 * std::cos(kTwoPi * frequency * t)), 16)
+                << "frame " << n;
+        }
         audio::free();
         ASSERT_TRUE(audio::init(audio::kDefaultDevice, 44100, 0));
     }

@@ -113,7 +113,7 @@ ModSong heldNoteSong() {
     std::uint32_t state = 12345;
     for (int i = 0; i < kHeldNoteBytes; ++i) {
         state = state * 1103515245u + 12345u;
-        noise.data.push_back(static_cast<std::int8_t>((state >> 16) % 201 - 100));
+        noise.data.push_back(static_cast<std::int8_t>(static_cast<int>((state >> 16) % 201) - 100));
     }
     song.samples.push_back(noise);
     song.patterns.resize(1);

@@ -78,7 +78,7 @@ bool setPosition(Handle channel, std::uint64_t position);
 // earlier included. kErrorPosition (and no move) before 0 or past the end.
 bool setPositionSeconds(Handle channel, double seconds);
 // The current position in bytes of the mixed format: for a stream from the start of the file,
-// for a module the song time from where a seek really landed, running on through loops.
+// for a module the song time from the position set, running on through loops.
 std::uint64_t position(Handle channel);
 // Plays a stream from its position; `flush` goes back to the start first. kSampleLoop repeats.
 bool playStream(Handle stream, bool flush, unsigned flags);

@@ -31,7 +31,12 @@ int FileRegion::open(const std::string& path, std::uint64_t offset, std::uint64_
         return kErrorFileOpen;
     }
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return kErrorFileOpen;
+    }
+    if (!S_ISREG(info.st_mode)) {
         why = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
         ::close(fd);
         return kErrorFileOpen;
