@@ -183,6 +183,70 @@ TEST(DecodeImage, RefusesBadFilesWithAReason) {
     }
 }
 
+// Files whose headers claim far more than their bytes hold: each is refused from its header,
+// before the memory it claims is taken (the reason names the check that refused it).
+TEST(DecodeImage, ClaimsBeyondTheFilesBytesAreRefusedBeforeTheyCostMemory) {
+    image_tests::PngDesc small;
+    small.rows = {{1, 2, 3}};
+    Bytes hugeText = image_tests::makePng(small);
+    image_tests::insertPngChunk(hugeText, "tEXt", Bytes(150, 'a'), 0x7FFFFFFF);
+    ASSERT_LT(hugeText.size(), 240u);
+
+    const std::vector<uint32_t> pixel = {0xFF336699};
+    Bytes bmpHeader = image_tests::makeBmp24(1, 1, pixel, false);
+    bmpHeader[14 + 3] = 0x7F;  // a 2 GB information header
+    Bytes bmpOffset = image_tests::makeBmp24(1, 1, pixel, false);
+    bmpOffset[10 + 3] = 0x7F;  // pixels 2 GB into the file
+    const Bytes rleTga =
+        withSize(image_tests::makeTga32(1, 1, pixel, false, true), 12, 14, 8192, 8192, 2);
+    const Bytes baseline = image_tests::makeJpeg(16, 16, 3, false);
+    const Bytes progressive = image_tests::makeJpeg(16, 16, 3, true);
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {"PNG whose text chunk claims 2 GB", hugeText, "its tEXt chunk claims 2147483647 bytes"},
+        {"PNG claiming 16384 x 4096 pixels in one row of data", pngClaiming(16384, 4096),
+         "too small to hold its picture"},
+        {"BMP whose header claims 2 GB", bmpHeader, "ends too early"},
+        {"BMP whose pixels start 2 GB in", bmpOffset, "ends too early"},
+        {"run-length TGA claiming 8192 x 8192 pixels in one packet", rleTga, "ends too early"},
+        {"baseline JPEG claiming 8192 x 8192 pixels",
+         image_tests::withJpegSize(baseline, 8192, 8192), "too small to hold its picture"},
+        {"progressive JPEG claiming 8192 x 8192 pixels",
+         image_tests::withJpegSize(progressive, 8192, 8192), "more memory than a texture may use"},
+    };
+    for (const Case& c : cases) {
+        const Decoded d = decode(c.file);
+        EXPECT_FALSE(d.ok) << c.what;
+        EXPECT_NE(d.reason.find(c.reasonPart), std::string::npos) << c.what << ": " << d.reason;
+    }
+}
+
+// The bounds leave real files alone: chunks the decoder does not use may be of any size, and
+// libjpeg's files of both kinds decode.
+TEST(DecodeImage, BoundsKeepWhatTheFilesReallyHold) {
+    image_tests::PngDesc rgb;
+    rgb.rows = {{0x10, 0x20, 0x30}};
+    Bytes longText = image_tests::makePng(rgb);
+    image_tests::insertPngChunk(longText, "tEXt", Bytes(3 << 20, 'a'));
+    Decoded d = decode(longText);
+    ASSERT_TRUE(d.ok) << d.reason;
+    EXPECT_EQ(argbAt(d.image, 0, 0), 0xFF102030u);
+
+    for (bool progressive : {false, true}) {
+        for (int components : {1, 3}) {
+            d = decode(image_tests::makeJpeg(40, 24, components, progressive));
+            ASSERT_TRUE(d.ok) << d.reason;
+            EXPECT_EQ(d.image.width(), 40);
+            EXPECT_EQ(d.image.height(), 24);
+        }
+    }
+}
+
 TEST(LoadImageFile, OpensThroughTheCaseBlindPathsAndReportsMissingFiles) {
     namespace fs = std::filesystem;
     const fs::path folder =

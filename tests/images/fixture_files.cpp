@@ -1,6 +1,12 @@
 #include "images/fixture_files.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+// clang-format off: jpeglib.h needs FILE and size_t before it.
+#include <jpeglib.h>
+// clang-format on
 
 namespace image_tests {
 
@@ -22,8 +28,8 @@ void put32le(Bytes& out, uint32_t value) {
     put16le(out, value >> 16);
 }
 
-void chunk(Bytes& out, const char* type, const Bytes& data) {
-    put32be(out, uint32_t(data.size()));
+void chunk(Bytes& out, const char* type, const Bytes& data, int64_t length = -1) {
+    put32be(out, uint32_t(length < 0 ? data.size() : length));
     Bytes typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
     out.insert(out.end(), typed.begin(), typed.end());
@@ -62,6 +68,62 @@ uint32_t pngCrc(const uint8_t* data, size_t size) {
         }
     }
     return ~crc;
+}
+
+void insertPngChunk(Bytes& png, const char* type, const Bytes& data, int64_t length) {
+    Bytes bytes;
+    chunk(bytes, type, data, length);
+    png.insert(png.begin() + 33, bytes.begin(), bytes.end());  // the signature and IHDR
+}
+
+Bytes makeJpeg(int width, int height, int components, bool progressive) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    if (components == 3) {
+        for (int i = 0; i < 3; ++i) {
+            cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;  // 4:4:4
+        }
+    }
+    if (progressive) {
+        jpeg_simple_progression(&cinfo);
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    Bytes row(size_t(width) * components);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            row[i] = uint8_t(i * 7 + cinfo.next_scanline * 3);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes file(buffer, buffer + size);
+    std::free(buffer);
+    return file;
+}
+
+Bytes withJpegSize(Bytes jpeg, uint32_t width, uint32_t height) {
+    for (size_t at = 2; at + 9 <= jpeg.size(); ++at) {
+        if (jpeg[at] == 0xFF && (jpeg[at + 1] == 0xC0 || jpeg[at + 1] == 0xC2)) {
+            jpeg[at + 5] = uint8_t(height >> 8);
+            jpeg[at + 6] = uint8_t(height);
+            jpeg[at + 7] = uint8_t(width >> 8);
+            jpeg[at + 8] = uint8_t(width);
+            break;
+        }
+    }
+    return jpeg;
 }
 
 Bytes makePng(const PngDesc& desc) {

@@ -22,6 +22,15 @@ struct PngDesc {
 };
 Bytes makePng(const PngDesc& desc);
 
+// Puts a chunk after the IHDR of `png` whose length field says `length` (the data's own size
+// unless given), with the CRC of what is there.
+void insertPngChunk(Bytes& png, const char* type, const Bytes& data, int64_t length = -1);
+
+// A JPEG of a colour ramp through libjpeg: 1 (grey) or 3 components, baseline or progressive.
+Bytes makeJpeg(int width, int height, int components, bool progressive);
+// The same file with another size in its frame header.
+Bytes withJpegSize(Bytes jpeg, uint32_t width, uint32_t height);
+
 // The CRC that PNG chunks carry, for tests that patch a header.
 uint32_t pngCrc(const uint8_t* data, size_t size);
 

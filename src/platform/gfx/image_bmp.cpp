@@ -75,6 +75,11 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& image, std::strin
         reason = size < 26 ? "BMP: the file ends too early" : "BMP: the file is too large";
         return false;
     }
+    // The headers and the palette lie before the pixels, all inside the file.
+    if (uint64_t{14} + le32(data + 14) > size || le32(data + 10) > size) {
+        reason = "BMP: the file ends too early";
+        return false;
+    }
     const BmpHeader header = readHeader(data, size);
     if (!startImage(header.width, header.height, header.format, image, reason)) {
         return false;

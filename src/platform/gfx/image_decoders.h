@@ -1,6 +1,6 @@
 #pragma once
 // Inside the image file decoding: one decoder per library, sharing the size check and the
-// allocation of the texels. Only image_*.cpp include this.
+// allocation of the texels. Only image_*.cpp (and the fuzz targets) include this.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +18,10 @@ inline uint32_t le32(const uint8_t* p) {
     return le16(p) | le16(p + 2) << 16;
 }
 
-// Checks the size against the limits, then fills `image.info` and sizes `image.texels`.
-// False (with a reason) for an empty or oversized picture.
+// False (with a reason) for an empty picture or one over the limits of image_file.h.
+bool checkImageSize(uint64_t width, uint64_t height, std::string& reason);
+
+// Checks the size (checkImageSize), then fills `image.info` and sizes `image.texels`.
 bool startImage(uint64_t width, uint64_t height, Format format, DecodedImage& image,
                 std::string& reason);
 

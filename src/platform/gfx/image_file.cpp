@@ -9,8 +9,7 @@ namespace gfx {
 
 namespace image_detail {
 
-bool startImage(uint64_t width, uint64_t height, Format format, DecodedImage& image,
-                std::string& reason) {
+bool checkImageSize(uint64_t width, uint64_t height, std::string& reason) {
     if (width == 0 || height == 0) {
         reason = "the picture has no pixels";
         return false;
@@ -18,6 +17,14 @@ bool startImage(uint64_t width, uint64_t height, Format format, DecodedImage& im
     if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImageTexels) {
         reason = "the picture is too large (" + std::to_string(width) + " x " +
                  std::to_string(height) + " pixels)";
+        return false;
+    }
+    return true;
+}
+
+bool startImage(uint64_t width, uint64_t height, Format format, DecodedImage& image,
+                std::string& reason) {
+    if (!checkImageSize(width, height, reason)) {
         return false;
     }
     image.info =

@@ -20,6 +20,24 @@ namespace {
 // A progressive file may hold any number of scans; real ones have a dozen or so.
 constexpr int kMaxScans = 500;
 
+// libjpeg's own memory, at most what the texels of the largest picture take. (A progressive file
+// keeps every coefficient until its last scan: 2 bytes per pixel and component.)
+constexpr long kMaxWorkingMemory = static_cast<long>(kMaxImageTexels * 4);
+
+// A Huffman-coded sequential file spends at least two bits on each block of 8 x 8 pixels of each
+// component (its DC difference and the end of its block), so it is at least this large.
+bool tooSmallForItsBlocks(const jpeg_decompress_struct& cinfo, size_t size) {
+    if (cinfo.progressive_mode || cinfo.arith_code) {
+        return false;
+    }
+    uint64_t blocks = 0;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        blocks +=
+            uint64_t{cinfo.comp_info[i].width_in_blocks} * cinfo.comp_info[i].height_in_blocks;
+    }
+    return uint64_t{size} * 4 < blocks;
+}
+
 struct JpegJob {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr errors;
@@ -40,15 +58,23 @@ JpegJob* jobOf(j_common_ptr cinfo) {
 
 void onError(j_common_ptr cinfo) {
     JpegJob* job = jobOf(cinfo);
-    (*cinfo->err->format_message)(cinfo, job->message);
+    if (cinfo->err->msg_code == JERR_NO_BACKING_STORE) {
+        // What libjpeg says when its memory limit is reached.
+        std::snprintf(job->message, sizeof job->message,
+                      "the picture needs more memory than a texture may use");
+    } else {
+        (*cinfo->err->format_message)(cinfo, job->message);
+    }
     std::longjmp(job->jump, 1);
 }
 
 // Warnings are tolerated (libjpeg repairs what it can), except running out of data: the rest
-// of the picture would be made up.
+// of the picture would be made up, so decoding stops at once.
 void onMessage(j_common_ptr cinfo, int level) {
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
-        jobOf(cinfo)->truncated = true;
+        JpegJob* job = jobOf(cinfo);
+        job->truncated = true;
+        std::longjmp(job->jump, 1);
     }
 }
 
@@ -83,17 +109,28 @@ bool runJpeg(JpegJob* job) {
     jpeg_create_decompress(cinfo);
     cinfo->client_data = job;
     cinfo->progress = &job->progress;
+    cinfo->mem->max_memory_to_use = kMaxWorkingMemory;
     jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
     jpeg_read_header(cinfo, TRUE);
 
     const bool grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    if (!checkImageSize(cinfo->image_width, cinfo->image_height, *job->reason)) {
+        return false;
+    }
+    if (tooSmallForItsBlocks(*cinfo, job->size)) {
+        std::snprintf(job->message, sizeof job->message,
+                      "the file is too small to hold its picture");
+        return false;
+    }
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    // A progressive file is read whole here: a truncated one or one over the memory limit is
+    // refused before the texels are taken.
+    jpeg_start_decompress(cinfo);
     if (!startImage(cinfo->image_width, cinfo->image_height, grey ? Format::L8 : Format::X8R8G8B8,
                     *job->image, *job->reason)) {
         return false;
     }
-    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    jpeg_start_decompress(cinfo);
     const size_t width = cinfo->output_width;
     if (width != job->image->info.width || cinfo->output_height != job->image->info.height ||
         cinfo->output_components != 4) {
@@ -134,7 +171,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, DecodedImage& image, std::stri
     reason.clear();
     bool ok = runJpeg(&job);
     jpeg_destroy_decompress(&job.cinfo);
-    if (ok && job.truncated) {
+    if (job.truncated) {
         reason = "JPEG: the file ends too early";
         ok = false;
     }

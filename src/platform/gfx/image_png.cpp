@@ -15,9 +15,45 @@ namespace gfx::image_detail {
 
 namespace {
 
+// Chunks are read whole into memory; the ones kept (palette, transparency) are far smaller than
+// this, and the image data is streamed. Every other ancillary chunk is skipped unread.
+constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
+
+// Deflate cannot pack more than 1032 bytes into one, so image data shorter than the picture's
+// rows divided by that cannot hold the picture.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+uint32_t be32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// Walks the chunk headers before libpng allocates anything for them: every chunk up to IEND
+// must fit inside the file. Gives the bytes of image data, or false with a reason.
+bool checkChunks(const uint8_t* data, size_t size, uint64_t& imageDataBytes, std::string& reason) {
+    imageDataBytes = 0;
+    size_t at = 8;  // after the signature
+    while (size - at >= 8) {
+        const uint64_t length = be32(data + at);
+        const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+        if (length + 12 > size - at) {
+            reason = "PNG: the file ends too early (its " + type + " chunk claims " +
+                     std::to_string(length) + " bytes)";
+            return false;
+        }
+        if (type == "IDAT") {
+            imageDataBytes += length;
+        } else if (type == "IEND") {
+            break;
+        }
+        at += length + 12;
+    }
+    return true;
+}
+
 struct PngJob {
     const uint8_t* data;
     size_t size;
+    uint64_t imageDataBytes;
     size_t offset;
     png_structp png;
     png_infop info;
@@ -68,6 +104,12 @@ bool runPng(PngJob* job) {
     png_infop info = job->info;
     png_set_read_fn(png, job, readBytes);
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Checksums would stop nearly every mutated input at its first chunk.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
     png_read_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);
@@ -75,6 +117,13 @@ bool runPng(PngJob* job) {
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (!checkImageSize(width, height, *job->reason)) {
+        return false;
+    }
+    const uint64_t rowBytes = uint64_t{png_get_rowbytes(png, info)} + 1;  // with the filter byte
+    if (rowBytes * height > job->imageDataBytes * kMaxDeflateRatio) {
+        png_error(png, "the file is too small to hold its picture");
+    }
     if (!startImage(width, height, fileFormat(colorType, transparency), *job->image,
                     *job->reason)) {
         return false;
@@ -118,8 +167,12 @@ bool runPng(PngJob* job) {
 }  // namespace
 
 bool decodePng(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason) {
+    uint64_t imageDataBytes;
+    if (!checkChunks(data, size, imageDataBytes, reason)) {
+        return false;
+    }
     std::vector<png_bytep> rows;
-    PngJob job{data, size, 0, nullptr, nullptr, &image, &reason, &rows, {}};
+    PngJob job{data, size, imageDataBytes, 0, nullptr, nullptr, &image, &reason, &rows, {}};
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, onError, onWarning);
     if (job.png) {
         job.info = png_create_info_struct(job.png);

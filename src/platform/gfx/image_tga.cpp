@@ -46,10 +46,17 @@ TgaHeader readHeader(const uint8_t* data, size_t size) {
         header.format = alphaBits ? Format::A8R8G8B8 : Format::X8R8G8B8;
     }
     const uint64_t mapBytes = mapSize(data);
-    header.complete = 18 + data[0] + mapBytes <= size;
-    if (type < 8) {
-        const uint64_t pixels = header.width * header.height;
-        header.complete = 18 + data[0] + mapBytes + pixels * ((bits + 7) / 8) <= size;
+    const uint64_t start = 18 + data[0] + mapBytes;  // where the pixels begin
+    const uint64_t pixels = header.width * header.height;
+    const uint64_t pixelBytes = (bits + 7) / 8;
+    if (start > size) {
+        header.complete = false;
+    } else if (type < 8) {
+        header.complete = start + pixels * pixelBytes <= size;
+    } else {
+        // A run-length packet is one count byte and one pixel for at most 128 pixels.
+        const uint64_t packets = (size - start) / (1 + pixelBytes);
+        header.complete = pixels <= packets * 128;
     }
     return header;
 }
