@@ -1,5 +1,6 @@
 #include "resources/resource_cache.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/error_box.h"
@@ -16,7 +17,8 @@ constexpr Format kCandidates[] = {Format::R5G6B5,   Format::A4R4G4B4, Format::X4
                                   Format::X8R8G8B8};
 
 // The extension library's file loader: the file's size unless one is given, one level or the
-// whole chain.
+// whole chain. On failure the reason goes to the log and, one line, to standard error, beside the
+// box the caller shows.
 std::unique_ptr<gfx::Texture> loadFile(gfx::Device& device, const std::string& path,
                                        std::uint32_t width, std::uint32_t height, bool mipmapped,
                                        Format format, gfx::ImageInfo* info) {
@@ -29,6 +31,7 @@ std::unique_ptr<gfx::Texture> loadFile(gfx::Device& device, const std::string& p
     auto texture = gfx::createTextureFromFile(device, path, request, info, reason);
     if (!texture) {
         Log::format("%s: %s\n", path.c_str(), reason.c_str());
+        std::fprintf(stderr, "nuppeliko: %s: %s\n", path.c_str(), reason.c_str());
     }
     return texture;
 }

@@ -1,5 +1,6 @@
 // Every message of the script reader, the interpreter and the texture cache, as the renderer
-// writes them, with the line numbers and the exit status.
+// writes them, with the line numbers and the exit status; a texture's reason comes on its own
+// line before its box.
 
 #include <filesystem>
 
@@ -71,11 +72,13 @@ TEST_F(ScriptMessages, EachMessageWithItsLineNumberAndTheExitStatus) {
          1},
         {"missing picture",
          ".track\n0 1 image ( name none.png )\n",
-         {"Error!: Could not found texturemap: tavara//none.png"},
+         {"nuppeliko: tavara//none.png: cannot open or read the file",
+          "Error!: Could not found texturemap: tavara//none.png"},
          1},
         {"missing alpha map",
          ".track\n0 1 image ( name white256.png alphaname none.png )\n",
-         {"Error!: Could not found alphamap: tavara//none.png"},
+         {"nuppeliko: tavara//none.png: cannot open or read the file",
+          "Error!: Could not found alphamap: tavara//none.png"},
          1},
         {"glued brackets",
          "@end (time 1)\n",
@@ -96,6 +99,7 @@ TEST_F(ScriptMessages, EachMessageWithItsLineNumberAndTheExitStatus) {
         {"image line without a block",
          ".track\n0 1 image\n",
          {"Error!: Could not found instance '(' !", "Error!: Could not found instance ')' !",
+          "nuppeliko: tavara//: cannot open or read the file",
           "Error!: Could not found texturemap: tavara//"},
          1},
     };

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "platform/gfx/null_device.h"
@@ -147,6 +151,32 @@ TEST_F(TextureCache, MissingFilesAreReportedAndNotCached) {
               (std::vector<std::string>{"Could not found texturemap: " + prefix + "none.png",
                                         "Could not found alphamap: " + prefix + "none.png"}));
     EXPECT_TRUE(cache.resources.empty());
+}
+
+// The box keeps its text; the decoder's own words go to standard error, one line beside it.
+TEST_F(TextureCache, TheReasonOfAFailedLoadIsWrittenBesideTheBox) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("nuppeliko-textures-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "notes.png") << "not a picture\n";
+    fs::copy_file(cache.prefix + "white256.png", folder / "white256.png",
+                  fs::copy_options::overwrite_existing);
+    cache.setPrefix(folder.string() + "/");
+    const std::string path = cache.prefix + "notes.png";
+
+    testing_support::MessageBoxCapture capture;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cache.loadTexture("notes.png", false), nullptr);
+    EXPECT_EQ(cache.loadTextureWithAlpha("white256.png", "notes.png", false), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"Could not found texturemap: " + path,
+                                                         "Could not found alphamap: " + path}));
+    const std::string line = "nuppeliko: " + path + ": not a PNG, JPEG, BMP or TGA file\n";
+    // The headless box writes its text to standard error too, after the reason.
+    EXPECT_EQ(err, line + "Error!: Could not found texturemap: " + path + "\n" + line +
+                       "Error!: Could not found alphamap: " + path + "\n");
+    fs::remove_all(folder);
 }
 
 }  // namespace
