@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the test suite with clang's AddressSanitizer, UndefinedBehaviorSanitizer (with
+# float-cast-overflow; the first report ends the program) and LeakSanitizer into build-asan/,
+# and runs every test there. Leaks inside the system libraries are suppressed by
+# scripts/lsan.supp; a leak through our own code fails its test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+checks="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all"
+CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS="$checks -fno-omit-frame-pointer" \
+  -DCMAKE_CXX_FLAGS="$checks -fno-omit-frame-pointer" \
+  -DCMAKE_EXE_LINKER_FLAGS="$checks" >/dev/null
+cmake --build build-asan -j "$(nproc)"
+export ASAN_OPTIONS="detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer
+cd build-asan
+ctest --output-on-failure -j "$(nproc)"
