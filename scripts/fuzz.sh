@@ -66,5 +66,8 @@ run() {
 }
 export -f run
 export out seconds
+# The same leak suppressions as the sanitizer build of the tests.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer
 
 printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run {}'
