@@ -16,4 +16,10 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer
 cd build-asan
-ctest --output-on-failure -j "$(nproc)"
+# Mesa's llvmpipe frees with free() buffers that LLVM took with operator new, when a program makes
+# its GL device a second time; clang 14's AddressSanitizer cannot suppress that by library, so
+# the tests that build everything twice run with that one check off.
+rebuilt='^Rebuild\.'
+ctest --output-on-failure -j "$(nproc)" -E "$rebuilt"
+ASAN_OPTIONS="$ASAN_OPTIONS:alloc_dealloc_mismatch=0" ctest --output-on-failure -j "$(nproc)" \
+  -R "$rebuilt"
