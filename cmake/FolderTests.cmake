@@ -1,0 +1,38 @@
+# The house order, written down once more here on purpose: for each folder, the folders it may
+# include. The test Folders.<name> checks that the build gives it no more, so that neither a
+# stray include path nor an upward link in CMakeLists.txt goes unnoticed.
+set(house_platform "")
+set(house_core platform)
+set(house_display core platform)
+set(house_anim core platform)
+set(house_resources core platform)
+set(house_io3ds anim resources core platform)
+set(house_scene io3ds anim resources core platform)
+set(house_layers scene io3ds anim resources display core platform)
+set(house_script core platform)
+set(house_app script layers scene io3ds anim resources display core platform)
+set(house_folders platform core display anim resources io3ds scene layers script app)
+
+foreach(folder IN LISTS house_folders)
+  set(hidden)
+  foreach(other IN LISTS house_folders)
+    if(NOT other STREQUAL folder AND NOT other IN_LIST house_${folder})
+      list(APPEND hidden ${other})
+    endif()
+  endforeach()
+  if(NOT hidden)
+    continue()
+  endif()
+  # The platform's services share one view; the os service stands for them.
+  set(target nuppeliko_${folder})
+  if(folder STREQUAL "platform")
+    set(target nuppeliko_os)
+  endif()
+  list(JOIN hidden "," hidden_text)
+  add_test(NAME Folders.${folder}
+           COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER}
+                   "-DINCLUDES=$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,|>"
+                   -DSOURCE=${CMAKE_SOURCE_DIR}/src -DFOLDER=${folder} -DHIDDEN=${hidden_text}
+                   -DPROBE=${CMAKE_BINARY_DIR}/folder-probes
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckFolderView.cmake)
+endforeach()
