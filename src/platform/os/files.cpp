@@ -125,10 +125,13 @@ std::FILE* openFile(std::string_view path, const char* mode) {
         fileError = missingReason(std::string(path));
         return nullptr;
     }
-    const bool readOnly = std::strchr(mode, 'r') && !std::strchr(mode, '+');
+    if (!std::strchr(mode, 'r') || std::strchr(mode, '+')) {
+        fileError = "opened for reading only";
+        return nullptr;
+    }
     // Opened without waiting, so that a FIFO with no writer cannot hold the program; the kind of
     // file is then checked on what was opened, not on a name that may change in between.
-    const int flags = (readOnly ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC;
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
     const int fd = ::open(resolved.c_str(), flags);
     if (fd < 0) {
         fileError = std::strerror(errno);

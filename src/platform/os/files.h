@@ -16,8 +16,8 @@ namespace os {
 // without regard to case ("\" taken as "/"). Empty when nothing matches.
 std::string resolvePath(std::string_view path);
 
-// fopen on the resolved path; null when the file cannot be found or opened or is not a regular
-// file (a folder, a FIFO, a device).
+// fopen for reading ("rb") on the resolved path; null when the file cannot be found or opened or
+// is not a regular file (a folder, a FIFO, a device), and for a mode that writes.
 std::FILE* openFile(std::string_view path, const char* mode);
 
 // The whole file, when it holds at most `limit` bytes; false when it cannot be opened or read
