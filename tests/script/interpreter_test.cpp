@@ -17,7 +17,9 @@ namespace {
 bool describe(const std::string& text, ProductionDescription& production) {
     testing_support::startHeadlessPlatform();
     Script script;
-    EXPECT_TRUE(script.read(script_test::writeFile("described.txt", text)));
+    // One file per test: ctest runs the tests side by side.
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    EXPECT_TRUE(script.read(script_test::writeFile(name + ".txt", text)));
     return script.run(production);
 }
 
