@@ -25,8 +25,9 @@ int percentOf(int size, float percent) {
     return truncateToInt(static_cast<float>(size * percent * factor));
 }
 
-// What the setup dialog and "@defaultmode" left at "Default" becomes 640 × 480 × 32.
-void settleMode(Demo& demo, const ProductionDescription& production) {
+// The mode, where what the setup dialog and "@defaultmode" left at "Default" becomes 640 × 480 ×
+// 32, and the timeline's start and end.
+void takeModeAndTimeline(Demo& demo, const ProductionDescription& production) {
     demo.width = production.width != 0 ? production.width : 640;
     demo.height = production.height != 0 ? production.height : 480;
     demo.bpp = production.bpp != 0 ? production.bpp : 32;
@@ -123,7 +124,7 @@ bool startProduction(Demo& demo) {
 }
 
 bool buildProduction(Demo& demo, const ProductionDescription& production) {
-    settleMode(demo, production);
+    takeModeAndTimeline(demo, production);
     if (!openDisplay(demo, production)) {
         return false;
     }
