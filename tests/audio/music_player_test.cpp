@@ -119,7 +119,7 @@ TEST_F(Music, AudioErrorsShowTheirBoxAndFailTheLoad) {
         {audio::Output::Offline, missing, "Error(2): Can't play the file\n",
          "nuppeliko: music " + missing + ": No such file or directory\n"},
         {audio::Output::Offline, fifo, "Error(2): Can't play the file\n",
-         "nuppeliko: music " + fifo + ": not a regular file\n"},
+         "nuppeliko: music " + fifo + ": not a regular file (a FIFO)\n"},
         {audio::Output::Offline, text, "Error(41): Can't play the file\n",
          "nuppeliko: music " + text + ": no stream (libsndfile: "},
     };

@@ -1,8 +1,6 @@
 #include "platform/audio/file_region.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -19,33 +17,14 @@ FileRegion::~FileRegion() {
 
 int FileRegion::open(const std::string& path, std::uint64_t offset, std::uint64_t bytes,
                      std::string& why) {
-    const std::string found = os::resolvePath(path);
-    if (found.empty()) {
-        why = std::strerror(ENOENT);
-        return kErrorFileOpen;
-    }
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        why = std::strerror(errno);
+    file = os::openFile(path, "rb");
+    if (!file) {
+        why = os::lastFileError();
         return kErrorFileOpen;
     }
     struct stat info;
-    if (::fstat(fd, &info) != 0) {
+    if (::fstat(::fileno(file), &info) != 0) {
         why = std::strerror(errno);
-        ::close(fd);
-        return kErrorFileOpen;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        why = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-        ::close(fd);
-        return kErrorFileOpen;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file = ::fdopen(fd, "rb");
-    if (!file) {
-        why = std::strerror(errno);
-        ::close(fd);
         return kErrorFileOpen;
     }
     const std::int64_t fileSize = info.st_size;

@@ -17,9 +17,9 @@ class FileRegion {
     FileRegion(const FileRegion&) = delete;
     FileRegion& operator=(const FileRegion&) = delete;
 
-    // kOk, kErrorFileOpen (missing, unreadable or no regular file: a FIFO or a device is
-    // never waited for) or kErrorIllParam (the range lies outside the file), with the reason
-    // in `why`. `length` 0 means to the end of the file.
+    // kOk, kErrorFileOpen (missing, unreadable or no regular file: see os::openFile) or
+    // kErrorIllParam (the range lies outside the file), with the reason in `why`. `length` 0
+    // means to the end of the file.
     int open(const std::string& path, std::uint64_t offset, std::uint64_t length, std::string& why);
 
     std::int64_t size() const { return length; }
