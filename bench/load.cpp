@@ -1,8 +1,9 @@
 // 3DS load throughput in MB/s: our loader against lib3ds (its own file reading, and from memory)
 // and assimp, on the generated scenes and every corpus file above 100 KB. Every load reads the
 // file, except lib3ds from memory, which parses bytes read before the clock starts; every load
-// frees what it built. Ours decodes no texture (the peers read none). The faces counter of each
-// reader shows that ours loads every face the peers read.
+// frees what it built. Ours finds the file's images in its texture cache, so it reads no image (the
+// peers read none). The faces counter of each reader shows that ours loads every face the peers
+// read.
 //
 //   cmake -B build -DNUPPELIKO_BENCH=ON && cmake --build build && build/bench/bench_load
 
@@ -11,9 +12,9 @@
 #include <string>
 
 #include "io3ds/load_3ds.h"
+#include "io3ds/scene_content.h"
 #include "peers/peers.h"
 #include "resources/resource_cache.h"
-#include "io3ds/scene_content.h"
 #include "support/scene_files.h"
 
 namespace {
@@ -50,11 +51,10 @@ void ours(benchmark::State& state, const SceneFile& file) {
         return;
     }
     ResourceCache textures;
-    bench::findNoTextures(textures);
+    bench::holdTexturesOf(file.path, textures);
     long faces = 0;
     for (auto _ : state) {
         SceneContent content;
-        content.ignoreMissingTextures = true;
         faces = load3ds(content, file.path, 0.1f, textures) ? bench::faceCount(content) : -1;
     }
     report(state, file, faces, 0);

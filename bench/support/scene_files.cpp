@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "resources/resource_cache.h"
+#include "io3ds/load_3ds.h"
 #include "io3ds/scene_content.h"
+#include "resources/resource_cache.h"
+#include "resources/texture.h"
 #include "support/generated_scenes.h"
 
 namespace bench {
@@ -91,7 +93,21 @@ long fileSize(const std::string& path) {
 }
 
 void findNoTextures(ResourceCache& textures) {
-    textures.setPrefix(std::string(NUPPELIKO_BENCH_DATA) + "/no-textures/");
+    textures.setPrefix("/nuppeliko-bench-no-textures/");
+}
+
+void holdTexturesOf(const std::string& path, ResourceCache& textures) {
+    findNoTextures(textures);
+    SceneContent content;
+    content.ignoreMissingTextures = true;
+    if (!load3ds(content, path, 0.1f, textures)) {
+        return;
+    }
+    for (const std::string& name : content.missingTextures) {
+        auto texture = std::make_unique<Texture>();
+        texture->name = name;
+        textures.resources.push_back(std::move(texture));
+    }
 }
 
 long faceCount(const SceneContent& content) {
