@@ -135,9 +135,24 @@ void emblem(Picture& colour, Picture& mask) {
 
 }  // namespace
 
+namespace {
+
+const char* const kUsage =
+    "usage: nuppeliko-makeproduction TAVARA_DIR\n"
+    "Draws the pictures and builds the 3DS scene of the bundled production into TAVARA_DIR\n"
+    "(backdrop.png, emblem.png, emblemmask.png, flare.png, logo.png, logomask.png, scene.3ds).\n"
+    "Everything is computed here: production/tavara is made again with\n"
+    "  nuppeliko-makeproduction production/tavara\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: nuppeliko-makeproduction TAVARA_DIR\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::string folder = argv[1];

@@ -6,10 +6,25 @@
 
 #include "mod_writer.h"
 
+namespace {
+
+const char* const kUsage =
+    "usage: nuppeliko-modgen [--tune] OUT.mod\n"
+    "Writes a ProTracker module: the sync song, whose every row has its own loudness (for\n"
+    "checking where music playback starts and that it loops), or with --tune the bundled\n"
+    "production's music:\n"
+    "  nuppeliko-modgen --tune production/tavara/tune.mod\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     const bool tune = argc == 3 && std::strcmp(argv[1], "--tune") == 0;
     if (argc != 2 && !tune) {
-        std::fprintf(stderr, "usage: nuppeliko-modgen [--tune] OUT.mod\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const char* path = argv[argc - 1];
