@@ -1,9 +1,11 @@
 #pragma once
 // The music library: one output, sampled streams and tracker modules mixed at 44100 Hz, 16-bit
-// stereo. Usage: init, open a stream (or, when that fails, a module), setPosition, start, play;
-// free releases everything. Every call sets the error code that errorCode() returns.
+// stereo. Usage: init, open a stream (or, when that fails, a module), setPositionSeconds,
+// start, play; free releases everything. Every call sets the error code that errorCode() returns
+// (and errorReason() the why of a failure).
 //
-// Positions are bytes of the mixed format (176400 per second) for streams, whatever the file
+// setPositionSeconds is exact for both kinds, at any time, also while playing. The positions of
+// setPosition are bytes of the mixed format (176400 per second) for streams, whatever the file
 // holds: the file is presented resampled and up- or down-mixed to 44100 Hz stereo. A module
 // position whose bits 16 to 31 are all ones gives seconds in its low 16 bits; otherwise the low
 // word is an order and the high word a row.
