@@ -1,6 +1,7 @@
 // Loading the images the materials name, through the resource cache.
 
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 
 #include "io3ds/scene_loader.h"
@@ -45,6 +46,9 @@ bool SceneLoader::loadTextures() {
     // Whether each name was found, asked of the file system once per name: materials often share
     // their maps.
     std::unordered_map<std::string, bool> found;
+    // Nothing is present in a folder that is not there: one look at the folder, not one search
+    // per name.
+    std::optional<bool> folderThere;
     auto missing = [&](const std::string& name) {
         if (!content.ignoreMissingTextures) {
             return false;
@@ -53,7 +57,10 @@ bool SceneLoader::loadTextures() {
         if (known != found.end()) {
             return !known->second;
         }
-        const bool there = present(textures, name);
+        if (!folderThere) {
+            folderThere = textures.prefix.empty() || !os::resolvePath(textures.prefix).empty();
+        }
+        const bool there = *folderThere && present(textures, name);
         found.emplace(name, there);
         if (!there) {
             content.missingTextures.push_back(name);
