@@ -48,18 +48,6 @@ std::int64_t ChunkReader::readOutside(std::int64_t wide) {
     return position;
 }
 
-ChunkHeader ChunkReader::readChunkHeader() {
-    ChunkHeader header;
-    std::uint8_t bytes[6] = {};
-    header.complete = fits(position, 6);
-    read(bytes, 6, 1);
-    header.id = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-    const std::uint32_t length = static_cast<std::uint32_t>(bytes[2]) | bytes[3] << 8 |
-                                 bytes[4] << 16 | static_cast<std::uint32_t>(bytes[5]) << 24;
-    header.length = static_cast<std::int32_t>(length);
-    return header;
-}
-
 std::int64_t ChunkReader::remaining() const {
     return position >= 0 && position < size ? size - position : 0;
 }

@@ -50,7 +50,22 @@ class ChunkReader {
         read(&value, sizeof(T), 1);
         return fits(before, sizeof(T));
     }
-    ChunkHeader readChunkHeader();
+    // The 6-byte header at the position: the id and the length, little-endian.
+    ChunkHeader readChunkHeader() {
+        ChunkHeader header;
+        if (!fits(position, 6)) {
+            readOutside(6);  // logged, and the position moves all the same
+            return header;
+        }
+        const std::uint8_t* bytes = data.get() + position;
+        header.id = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+        const std::uint32_t length = static_cast<std::uint32_t>(bytes[2]) | bytes[3] << 8 |
+                                     bytes[4] << 16 | static_cast<std::uint32_t>(bytes[5]) << 24;
+        header.length = static_cast<std::int32_t>(length);
+        header.complete = true;
+        position += 6;
+        return header;
+    }
 
     void seek(std::int64_t offset) { position = offset; }
     void skip(std::int64_t count) { position += count; }

@@ -47,30 +47,35 @@ void reverseWinding(std::vector<Face>& faces) {
 // matrices mirror it (an odd number of negative determinants) would be inside out in its own
 // frame, so its winding is reversed: front faces stay front and normals point out.
 void SceneLoader::applyMeshMatrices() {
-    std::unordered_map<Mesh*, std::vector<const MeshMatrix*>> byMesh;
-    for (const MeshMatrix& matrix : meshMatrices) {
-        byMesh[matrix.mesh].push_back(&matrix);
-    }
-    for (auto& [mesh, matrices] : byMesh) {
+    // A mesh's matrices follow one another in the list: a matrix chunk applies to the mesh read
+    // last, and no mesh is read again once another has begun.
+    for (size_t begin = 0; begin < meshMatrices.size();) {
+        Mesh& mesh = *meshMatrices[begin].mesh;
+        size_t end = begin + 1;
+        while (end < meshMatrices.size() && meshMatrices[end].mesh == &mesh) {
+            ++end;
+        }
         bool mirrored = false;
-        Matrix combined = matrices.back()->inverse;
-        for (size_t k = matrices.size(); k-- > 0;) {
-            if (k + 1 < matrices.size()) {
-                combined = gfx::multiply(matrices[k]->inverse, combined);
+        Matrix combined = meshMatrices[end - 1].inverse;
+        for (size_t k = end; k-- > begin;) {
+            const MeshMatrix& matrix = meshMatrices[k];
+            if (k + 1 < end) {
+                combined = gfx::multiply(matrix.inverse, combined);
             }
-            mirrored = mirrored != matrices[k]->mirrors;
-            const size_t from = k > 0 ? matrices[k - 1]->vertexCount : 0;
-            for (size_t i = from; i < matrices[k]->vertexCount; ++i) {
-                Vertex& vertex = mesh->vertices[i];
+            mirrored = mirrored != matrix.mirrors;
+            const size_t from = k > begin ? meshMatrices[k - 1].vertexCount : 0;
+            for (size_t i = from; i < matrix.vertexCount; ++i) {
+                Vertex& vertex = mesh.vertices[i];
                 vertex.position = transformPoint(vertex.position, combined);
             }
         }
         if (mirrored) {
-            reverseWinding(mesh->faces);
-            for (const auto& group : mesh->groups) {
+            reverseWinding(mesh.faces);
+            for (const auto& group : mesh.groups) {
                 reverseWinding(group->faces);
             }
         }
+        begin = end;
     }
 }
 
@@ -89,6 +94,9 @@ void SceneLoader::dropFacesWithoutVertices() {
 
 // A camera's target node and a spotlight's are the last target node of the same name.
 void SceneLoader::linkTargets() {
+    if (content.cameras.empty() && content.lights.empty()) {
+        return;
+    }
     std::unordered_map<std::string_view, SceneNode*> cameraTargets;
     for (const auto& target : content.cameraTargets) {
         cameraTargets[target->name] = target.get();

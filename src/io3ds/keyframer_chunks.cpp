@@ -27,9 +27,11 @@ void SceneLoader::readNodeId() {
     nodeIdInChunk = true;
 }
 
-void SceneLoader::addNode(SceneNode* node) {
+SceneLoader::NodeBucket* SceneLoader::addNode(SceneNode* node) {
     allNodes.push_back(node);
-    nodesByName[node->name].nodes.push_back(node);
+    NodeBucket& bucket = nodesByName[node->name];
+    bucket.nodes.push_back(node);
+    return &bucket;
 }
 
 void SceneLoader::renameNode(SceneNode* node, std::string name) {
@@ -66,11 +68,11 @@ SceneNode* SceneLoader::addDummy(const std::string& name) {
 }
 
 SceneNode* SceneLoader::objectNode(const std::string& name) {
-    const auto found = meshesByName.find(name);
-    if (found == meshesByName.end()) {
+    const auto found = nodesByName.find(name);
+    if (found == nodesByName.end() || found->second.meshes.empty()) {
         return addDummy(name);
     }
-    MeshBucket& bucket = found->second;
+    NodeBucket& bucket = found->second;
     if (bucket.claimed < bucket.meshes.size()) {
         return bucket.meshes[bucket.claimed++];
     }

@@ -30,8 +30,7 @@ std::uint16_t u16At(const std::uint8_t* bytes) {
 void SceneLoader::readTriangleObject() {
     this->content.meshes.push_back(std::make_unique<Mesh>(currentName));
     currentMesh = this->content.meshes.back().get();
-    addNode(currentMesh);
-    meshesByName[currentMesh->name].meshes.push_back(currentMesh);
+    addNode(currentMesh)->meshes.push_back(currentMesh);
     walkRestOfChunk();
 }
 

@@ -138,7 +138,6 @@ class SceneLoader {
     // The first node of that name that has no parent id yet, or none.
     SceneNode* findRootNode(const std::string& name);
     SceneNode* addDummy(const std::string& name);
-    void addNode(SceneNode* node);
     void renameNode(SceneNode* node, std::string name);
 
     // The pass after the walk.
@@ -149,17 +148,17 @@ class SceneLoader {
     // Every node in creation order; the hierarchy's roots go to content.nodes at the end.
     std::vector<SceneNode*> allNodes;
     // Name lookups while the file is read (a file may hold tens of thousands of nodes, each
-    // header looking one up). A bucket's nodes before `start` can no longer be found.
+    // header looking one up). A bucket's nodes before `start` can no longer be found; its meshes
+    // before `claimed` have been placed by an object node.
     struct NodeBucket {
         std::vector<SceneNode*> nodes;
         std::size_t start = 0;
+        std::vector<Mesh*> meshes;
+        std::size_t claimed = 0;
     };
     std::unordered_map<std::string, NodeBucket> nodesByName;
-    struct MeshBucket {
-        std::vector<Mesh*> meshes;
-        std::size_t claimed = 0;  // meshes already placed by an object node
-    };
-    std::unordered_map<std::string, MeshBucket> meshesByName;
+    // Appends the node to allNodes and to its name's bucket, which is returned.
+    NodeBucket* addNode(SceneNode* node);
     std::unordered_map<std::string, std::int32_t> materialsByName;  // the first of each name
 
     // The node chunk being read: its position among the keyframer's node chunks, whether it had
