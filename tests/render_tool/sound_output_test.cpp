@@ -1,7 +1,11 @@
 // nuppeliko-render --audio writes the rendered range and nothing else, and a failed write
 // leaves no file.
 
+#include <signal.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/gfx/image_file.h"
 #include "render_tool.h"
@@ -10,15 +14,15 @@ namespace {
 
 class SoundOutput : public RenderTool {
   protected:
-    // A production of the test's own whose music starts at `start`.
-    std::string production(int start) {
+    // A production of the test's own whose music starts at `start` and lasts `length` seconds.
+    std::string production(int start, int length = 5) {
         const std::string dir = path("production");
         std::filesystem::create_directories(dir);
         std::filesystem::create_directory_symlink(
             std::string(NUPPELIKO_SOURCE_DIR) + "/production/tavara", dir + "/tavara");
         std::ofstream(dir + "/script.txt")
             << ".global\n@music ( name tune.mod )\n@start ( time " << start << " )\n@end ( time "
-            << start + 5 << " )\n.track\n";
+            << start + length << " )\n.track\n";
         return dir;
     }
 };
@@ -51,6 +55,25 @@ TEST_F(SoundOutput, AFullDiskEndsTheRunAndLeavesNoFile) {
     EXPECT_NE(result.err.find("cannot write " + out + "/sound.wav"), std::string::npos)
         << result.err;
     EXPECT_TRUE(std::filesystem::is_empty(out));
+}
+
+TEST_F(SoundOutput, AnInterruptedRunLeavesNoFile) {
+    const std::string out = path("out");
+    std::filesystem::create_directories(out);
+    testing_support::BackgroundProcess run({testing_support::programPath("nuppeliko-render"),
+                                            "--quiet", "--to", "3600", "--audio",
+                                            out + "/sound.wav", production(0, 3600)});
+    // Once the temporary file is there the run is under way.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::filesystem::is_empty(out) && run.running() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(std::filesystem::is_empty(out)) << "the run did not begin writing";
+    kill(run.pid(), SIGTERM);
+    const auto result = run.wait(std::chrono::seconds(60));
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_TRUE(std::filesystem::is_empty(out)) << "a partial file was left";
 }
 
 TEST_F(SoundOutput, FramesThatCannotBeWrittenEndTheRun) {

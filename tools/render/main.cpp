@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "output_file.h"
 #include "platform/os/platform.h"
 #include "render_options.h"
 #include "render_run.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     // signals that end the run before the temporary files are cleared away.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    removePartialFilesOnSignals();
     if (!options.outputDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.outputDir, ec);
