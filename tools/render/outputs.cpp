@@ -98,6 +98,9 @@ void Outputs::endSound() {
             video.abort();  // the sound thread may wait for ffmpeg to read; it reads no more
         }
         soundAhead.join();
+        // ffmpeg stopped reading the soundtrack, or the sound file refused it: nothing keeps
+        // its name, and the output that failed says why below.
+        keepFiles = keepFiles && soundAheadOk;
     }
     if (capturing) {
         std::string ignored;  // the outputs say what failed
@@ -113,7 +116,11 @@ bool Outputs::finish(bool keep) {
     keepFiles = keepFiles && framesOk;
     const bool soundWritten = finishSound();
     keepFiles = keepFiles && soundWritten;
-    return finishVideo() && soundWritten && framesOk;
+    const bool videoWritten = finishVideo();
+    if (!soundAheadOk && soundWritten && videoWritten) {
+        fail(videoFile->path() + ": ffmpeg stopped taking the soundtrack");
+    }
+    return videoWritten && soundWritten && framesOk && soundAheadOk;
 }
 
 bool Outputs::finishFrames() {

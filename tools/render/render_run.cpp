@@ -62,18 +62,26 @@ int renderTimes(Demo& demo, Outputs& outputs, const std::vector<double>& times) 
     return outputs.finish(true) ? 0 : 1;
 }
 
-int renderRange(Demo& demo, Outputs& outputs, const RenderOptions& options) {
+// The frames of a range: the first one's time and how many.
+struct Range {
+    double from = 0.0;
+    long total = 0;
+};
+
+// The range the options ask for; false after the message when it cannot be rendered.
+bool findRange(const Demo& demo, const RenderOptions& options, Range& range) {
     const double from = options.hasFrom ? options.from : demo.startTime;
     const double to = options.hasTo ? options.to : demo.endTime;
     if (!options.hasTo && demo.endTime == 9999999) {
         fail("the script has no end: give --to");
-        return 2;
+        return false;
     }
-    if (outputs.wantsSound() && from - demo.startTime > kLongestSkipSeconds) {
+    const bool withSound = !options.audioPath.empty() || !options.videoPath.empty();
+    if (withSound && from - demo.startTime > kLongestSkipSeconds) {
         fail(
             "--from lies more than 6 hours after the script's start: the soundtrack would be "
             "mixed all the way there");
-        return 2;
+        return false;
     }
     // The frame at or just past the script's end posts the quit and is the last one drawn.
     long total =
@@ -82,7 +90,14 @@ int renderRange(Demo& demo, Outputs& outputs, const RenderOptions& options) {
         demo.endTime >= from
             ? static_cast<long>(std::ceil((demo.endTime - from) * options.fps - 1e-9)) + 1
             : 1;
-    total = std::min(total, untilEnd);
+    range.from = from;
+    range.total = std::min(total, untilEnd);
+    return true;
+}
+
+int renderRange(Demo& demo, Outputs& outputs, const RenderOptions& options, const Range& range) {
+    const double from = range.from;
+    const long total = range.total;
     auto timeOf = [&](long i) { return from + static_cast<double>(i) / options.fps; };
     const bool withSound = outputs.wantsSound();
     if (withSound) {
@@ -132,10 +147,14 @@ int render(const RenderOptions& options) {
              " needs a range (--from, --to), not --at");
         return 2;
     }
+    Range range;
+    if (options.at.empty() && !findRange(demo, options, range)) {
+        return 2;
+    }
     Outputs outputs(demo, options);
     if (!outputs.open()) {
         return 1;
     }
-    return options.at.empty() ? renderRange(demo, outputs, options)
+    return options.at.empty() ? renderRange(demo, outputs, options, range)
                               : renderTimes(demo, outputs, options.at);
 }
