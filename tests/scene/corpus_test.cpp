@@ -75,6 +75,18 @@ class Corpus : public testing::Test {
     std::vector<Row> rows;
 };
 
+size_t treeSize(const SceneContent& content) {
+    size_t count = 0;
+    std::vector<const SceneNode*> pending(content.nodes.begin(), content.nodes.end());
+    while (!pending.empty()) {
+        const SceneNode* node = pending.back();
+        pending.pop_back();
+        ++count;
+        pending.insert(pending.end(), node->children.begin(), node->children.end());
+    }
+    return count;
+}
+
 bool finite(const Matrix& m) {
     for (const auto& row : m.m) {
         for (float value : row) {
@@ -156,6 +168,11 @@ TEST_F(Corpus, EveryFileLoadsEvaluatesAndDraws) {
         EXPECT_EQ(content.materials.size(), static_cast<size_t>(row.number("materials")));
         EXPECT_EQ(content.lights.size(), static_cast<size_t>(row.number("lights")));
         EXPECT_EQ(content.cameras.size(), static_cast<size_t>(row.number("cameras")));
+        // Every node chunk of the keyframer is one node of the tree (files without node chunks
+        // have their objects as roots instead).
+        if (row.number("nodes_total") > 0) {
+            EXPECT_EQ(treeSize(content), static_cast<size_t>(row.number("nodes_total")));
+        }
         const std::string segment = row.field("segment");
         if (segment != "-") {
             EXPECT_EQ(content.endFrame, std::stof(split(segment, '-').at(1)));
