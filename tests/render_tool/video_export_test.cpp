@@ -1,6 +1,7 @@
 // nuppeliko-render -o FILE.mp4: the frames that -o DIR writes and the samples that --audio
 // writes, encoded by ffmpeg; and what happens when ffmpeg is missing, fails or fills the disk.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
