@@ -66,7 +66,8 @@ run() {
 }
 export -f run
 export out seconds
-# The same leak suppressions as the sanitizer build of the tests.
+# The same sanitizer options and leak suppressions as the sanitizer build of the tests.
+export ASAN_OPTIONS="intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer
 

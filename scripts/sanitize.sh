@@ -11,7 +11,10 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DCMAKE_CXX_FLAGS="$checks -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="$checks" >/dev/null
 cmake --build build-asan -j "$(nproc)"
-export ASAN_OPTIONS="detect_leaks=1"
+# intercept_tls_get_addr=0: the runtime of clang 14 mistakes some of glibc's dynamic TLS blocks
+# for an old layout, and the leak check at exit then crashes now and then ("Tracer caught
+# signal 11") without reporting anything.
+export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer
