@@ -20,8 +20,22 @@ std::string validUtf8(std::string_view text) {
     return result;
 }
 
-// The text in a label that wraps anywhere (a long file name has no spaces) and scrolls when it is
-// taller than the screen leaves room for, so the box and its buttons stay on the screen.
+constexpr int kLineCharacters = 60;
+
+// Whether some word is longer than a line (a long file name has no blanks).
+bool hasOverlongWord(const std::string& text) {
+    int run = 0;
+    for (char c : text) {
+        run = (c == ' ' || c == '\n' || c == '\t') ? 0 : run + 1;
+        if (run > kLineCharacters) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text in a label that wraps and scrolls when it is taller than the screen leaves room for,
+// so the box and its buttons stay on the screen.
 void putText(GtkWidget* box, const std::string& text) {
     GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box));
     GList* ownLabels = gtk_container_get_children(GTK_CONTAINER(area));
@@ -31,8 +45,11 @@ void putText(GtkWidget* box, const std::string& text) {
     g_list_free(ownLabels);
     GtkWidget* label = gtk_label_new(text.c_str());
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
-    gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
-    gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
+    // Words where it can, but a text with a word longer than a line is broken anywhere: Pango's
+    // fallback from words to characters costs seconds on a word of a few thousand characters.
+    gtk_label_set_line_wrap_mode(GTK_LABEL(label),
+                                 hasOverlongWord(text) ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD);
+    gtk_label_set_max_width_chars(GTK_LABEL(label), kLineCharacters);
     gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
     gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
 
