@@ -24,10 +24,11 @@ std::string tooLarge() {
            " MB a script may have";
 }
 
-// The message box keeps its one text; why the file could not be read goes beside it.
+// The message box keeps its one text; why the file could not be read goes beside it, first, so
+// that it is there to read while the box waits.
 bool refuse(const std::string& fileName, const std::string& reason) {
-    showError("File not found: %s", fileName.c_str());
     std::fprintf(stderr, "nuppeliko: %s: %s\n", fileName.c_str(), reason.c_str());
+    showError("File not found: %s", fileName.c_str());
     return false;
 }
 

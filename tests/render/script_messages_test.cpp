@@ -116,8 +116,8 @@ TEST_F(ScriptMessages, MissingScriptFileIsReported) {
     const auto result = testing_support::runProcess(
         {testing_support::programPath("nuppeliko-render"), "--to", "0", production.string()});
     EXPECT_EQ(lines(result.err),
-              (std::vector<std::string>{"Error!: File not found: script.txt",
-                                        "nuppeliko: script.txt: No such file or directory"}));
+              (std::vector<std::string>{"nuppeliko: script.txt: No such file or directory",
+                                        "Error!: File not found: script.txt"}));
     EXPECT_EQ(result.exitCode, 1);
 }
 
