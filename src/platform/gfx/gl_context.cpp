@@ -57,7 +57,7 @@ std::string eglError(const char* what) {
 
 }  // namespace
 
-std::unique_ptr<GlContext> createHeadlessContext(std::string& error) {
+std::unique_ptr<GlContext> createHeadlessContext(GlApi api, std::string& error) {
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
@@ -70,18 +70,21 @@ std::unique_ptr<GlContext> createHeadlessContext(std::string& error) {
         error = eglError("opening the surfaceless EGL display");
         return nullptr;
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        error = eglError("eglBindAPI(OpenGL)");
+    const bool es = api == GlApi::Es3;
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+        error = eglError(es ? "eglBindAPI(OpenGL ES)" : "eglBindAPI(OpenGL)");
         return nullptr;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                 2,
-                                 EGL_CONTEXT_MINOR_VERSION,
-                                 1,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                 EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
-                                 EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    const EGLint compatibility[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                    2,
+                                    EGL_CONTEXT_MINOR_VERSION,
+                                    1,
+                                    EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                    EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                    EGL_NONE};
+    const EGLint es3[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext context =
+        eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, es ? es3 : compatibility);
     if (context == EGL_NO_CONTEXT) {
         error = eglError("creating the EGL context");
         return nullptr;
@@ -94,10 +97,12 @@ std::unique_ptr<GlContext> createHeadlessContext(std::string& error) {
     return std::make_unique<EglContext>(display, context);
 }
 
-std::unique_ptr<GlContext> createWindowContext(SDL_Window* window, std::string& error) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+std::unique_ptr<GlContext> createWindowContext(SDL_Window* window, GlApi api, std::string& error) {
+    const bool es = api == GlApi::Es3;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, es ? 3 : 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the depth buffer is the offscreen one
     SDL_GLContext context = SDL_GL_CreateContext(window);

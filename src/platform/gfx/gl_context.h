@@ -1,6 +1,6 @@
 #pragma once
-// Private to the gfx service: a GL compatibility-profile context, on a window (SDL) or without
-// any (EGL surfaceless, Mesa's software rasterizer).
+// Private to the gfx service: a GL context of either profile the devices use, on a window
+// (SDL) or without any (EGL surfaceless, Mesa's software rasterizer).
 
 #include <memory>
 #include <string>
@@ -8,6 +8,10 @@
 struct SDL_Window;
 
 namespace gfx {
+
+// The compatibility profile (2.1 and up) for the fixed-function device, OpenGL ES 3 for the
+// shader device.
+enum class GlApi { Compatibility, Es3 };
 
 class GlContext {
   public:
@@ -22,7 +26,7 @@ class GlContext {
 };
 
 // Null with `error` set on failure. Made current on success.
-std::unique_ptr<GlContext> createHeadlessContext(std::string& error);
-std::unique_ptr<GlContext> createWindowContext(SDL_Window* window, std::string& error);
+std::unique_ptr<GlContext> createHeadlessContext(GlApi api, std::string& error);
+std::unique_ptr<GlContext> createWindowContext(SDL_Window* window, GlApi api, std::string& error);
 
 }  // namespace gfx

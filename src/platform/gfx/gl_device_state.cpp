@@ -1,6 +1,6 @@
 #define GL_GLEXT_PROTOTYPES 1
-// The GL device's state sending: what the next draw needs, by difference against what GL was
-// last sent.
+// The compatibility-profile device's state sending: the fixed-function states the next draw
+// needs, by difference against what GL was last sent.
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -25,10 +25,6 @@ std::uint32_t renderValue(const DeviceState& s, RenderSlot slot) {
     return s.render[static_cast<int>(slot)];
 }
 
-std::uint32_t stageValue(const DeviceState& s, int stage, StageSlot slot) {
-    return s.stage[stage][static_cast<int>(slot)];
-}
-
 void toFloats(std::uint32_t argb, float out[4]) {
     out[0] = ((argb >> 16) & 0xFF) / 255.0f;
     out[1] = ((argb >> 8) & 0xFF) / 255.0f;
@@ -39,10 +35,6 @@ void toFloats(std::uint32_t argb, float out[4]) {
 const float* floats(const ColorValue& c) {
     return &c.r;
 }
-
-// The left-handed projection puts depth in 0..1 with y up; GL wants -1..1 and our back buffer
-// keeps rows top first, so y is mirrored: v × P × kClipFix.
-const Matrix kClipFix = {{{1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 2, 0}, {0, 0, -1, 1}}};
 
 struct ComboSource {
     GLint source, operand;
@@ -144,90 +136,24 @@ void sendCombine(bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_t
 
 // ---- state ----
 
-void GlDevice::sendViewport(bool screenSpace) {
-    Viewport v = state.viewport;
-    v.x = std::min(v.x, mode.width);
-    v.y = std::min(v.y, mode.height);
-    v.width = std::min(v.width, mode.width - v.x);
-    v.height = std::min(v.height, mode.height - v.y);
-    if (sent->everything || differs(v, sent->scissor)) {
-        // Our rows run top first, so the old top-left origin needs no flip here.
-        glScissor(v.x, v.y, v.width, v.height);
-        sent->scissor = v;
-        ++counted.stateChanges;
-    }
-    const int full[4] = {0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height)};
-    const int part[4] = {static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
-                         static_cast<int>(v.height)};
-    const int* wanted = screenSpace ? full : part;
-    const float range[2] = {screenSpace ? 0.0f : v.minZ, screenSpace ? 1.0f : v.maxZ};
-    if (sent->everything || std::memcmp(wanted, sent->glViewport, sizeof sent->glViewport) != 0) {
-        glViewport(wanted[0], wanted[1], wanted[2], wanted[3]);
-        std::memcpy(sent->glViewport, wanted, sizeof sent->glViewport);
-        ++counted.stateChanges;
-    }
-    if (sent->everything || differs(range, sent->depthRange)) {
-        glDepthRange(range[0], range[1]);
-        std::memcpy(sent->depthRange, range, sizeof range);
-        ++counted.stateChanges;
-    }
-}
-
 void GlDevice::sendRenderStates() {
+    sendSharedRenderStates();
     const auto& want = state.render;
-    auto& have = sent->render;
+    const auto& have = shared.render;
     auto changed = [&](RenderSlot slot) {
         const int i = static_cast<int>(slot);
-        return sent->everything || want[i] != have[i];
+        return shared.everything || want[i] != have[i];
     };
     auto enable = [this](GLenum cap, bool on) {
         on ? glEnable(cap) : glDisable(cap);
         ++counted.stateChanges;
     };
-    if (changed(RenderSlot::ZEnable)) {
-        enable(GL_DEPTH_TEST, want[static_cast<int>(RenderSlot::ZEnable)] != 0);
-    }
-    if (changed(RenderSlot::ZWriteEnable)) {
-        sent->depthMask = want[static_cast<int>(RenderSlot::ZWriteEnable)] != 0;
-        glDepthMask(sent->depthMask ? GL_TRUE : GL_FALSE);
-        ++counted.stateChanges;
-    }
-    if (changed(RenderSlot::ZFunc)) {
-        glDepthFunc(gl::compareFunction(renderValue(state, RenderSlot::ZFunc)));
-        ++counted.stateChanges;
-    }
     if (changed(RenderSlot::AlphaTestEnable)) {
         enable(GL_ALPHA_TEST, renderValue(state, RenderSlot::AlphaTestEnable) != 0);
     }
     if (changed(RenderSlot::AlphaFunc) || changed(RenderSlot::AlphaRef)) {
         glAlphaFunc(gl::compareFunction(renderValue(state, RenderSlot::AlphaFunc)),
                     (renderValue(state, RenderSlot::AlphaRef) & 0xFF) / 255.0f);
-        ++counted.stateChanges;
-    }
-    if (changed(RenderSlot::AlphaBlendEnable)) {
-        enable(GL_BLEND, renderValue(state, RenderSlot::AlphaBlendEnable) != 0);
-    }
-    if (changed(RenderSlot::SrcBlend) || changed(RenderSlot::DestBlend)) {
-        glBlendFunc(gl::blendFactor(renderValue(state, RenderSlot::SrcBlend)),
-                    gl::blendFactor(renderValue(state, RenderSlot::DestBlend)));
-        ++counted.stateChanges;
-    }
-    if (changed(RenderSlot::CullMode)) {
-        // Rows top first keep the old screen winding as GL's: clockwise on screen is GL's
-        // counter-clockwise, the front face.
-        switch (static_cast<Cull>(renderValue(state, RenderSlot::CullMode))) {
-            case Cull::None:
-                glDisable(GL_CULL_FACE);
-                break;
-            case Cull::Clockwise:
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_FRONT);
-                break;
-            default:
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_BACK);
-                break;
-        }
         ++counted.stateChanges;
     }
     if (changed(RenderSlot::NormalizeNormals)) {
@@ -245,7 +171,7 @@ void GlDevice::sendRenderStates() {
         ++counted.stateChanges;
     }
     // Fog is only ever switched off by the engine and has no mode here: nothing to send.
-    have = want;
+    shared.render = want;
 }
 
 void GlDevice::sendLighting(bool screenSpace) {
@@ -253,14 +179,14 @@ void GlDevice::sendLighting(bool screenSpace) {
     const bool lighting =
         !screenSpace && (fvf & kFvfNormal) && renderValue(state, RenderSlot::Lighting) != 0;
     const std::uint32_t specular = renderValue(state, RenderSlot::SpecularEnable) ? 1 : 0;
-    if (sent->everything || lighting != sent->lighting) {
+    if (shared.everything || lighting != sent->lighting) {
         lighting ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
         sent->lighting = lighting;
         ++counted.stateChanges;
     }
     // Unlit vertices add their own specular colour when specular is on.
     const bool colorSum = !lighting && specular && (fvf & kFvfSpecular);
-    if (sent->everything || colorSum != sent->colorSum) {
+    if (shared.everything || colorSum != sent->colorSum) {
         colorSum ? glEnable(GL_COLOR_SUM) : glDisable(GL_COLOR_SUM);
         sent->colorSum = colorSum;
         ++counted.stateChanges;
@@ -268,7 +194,7 @@ void GlDevice::sendLighting(bool screenSpace) {
     if (!lighting) {
         return;
     }
-    if (sent->everything || differs(state.material, sent->material) ||
+    if (shared.everything || differs(state.material, sent->material) ||
         specular != sent->materialSpecular) {
         const Material& m = state.material;
         const ColorValue none;
@@ -281,7 +207,7 @@ void GlDevice::sendLighting(bool screenSpace) {
         sent->materialSpecular = specular;
         counted.stateChanges += 5;
     }
-    const bool lightsChanged = sent->everything || differs(state.lights, sent->lights) ||
+    const bool lightsChanged = shared.everything || differs(state.lights, sent->lights) ||
                                differs(state.lightEnabled, sent->lightEnabled) ||
                                differs(state.view, sent->lightView);
     if (!lightsChanged) {
@@ -330,22 +256,14 @@ void GlDevice::sendLighting(bool screenSpace) {
 
 void GlDevice::sendTransforms(bool screenSpace) {
     Matrix projection, modelview;
-    if (screenSpace) {
-        // Back-buffer pixels with depth 0..1 straight to GL's window coordinates.
-        const float w = static_cast<float>(mode.width), h = static_cast<float>(mode.height);
-        projection = {{{2 / w, 0, 0, 0}, {0, 2 / h, 0, 0}, {0, 0, 2, 0}, {-1, -1, -1, 1}}};
-        modelview = identity();
-    } else {
-        projection = multiply(state.projection, kClipFix);
-        modelview = multiply(state.world, state.view);
-    }
-    if (sent->everything || differs(projection, sent->projection)) {
+    gl::drawTransforms(state, mode.width, mode.height, screenSpace, projection, modelview);
+    if (shared.everything || differs(projection, sent->projection)) {
         glMatrixMode(GL_PROJECTION);
         glLoadMatrixf(&projection.m[0][0]);
         sent->projection = projection;
         ++counted.stateChanges;
     }
-    if (sent->everything || differs(modelview, sent->modelview)) {
+    if (shared.everything || differs(modelview, sent->modelview)) {
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(&modelview.m[0][0]);
         sent->modelview = modelview;
@@ -354,17 +272,12 @@ void GlDevice::sendTransforms(bool screenSpace) {
 }
 
 void GlDevice::sendStages(bool screenSpace) {
-    bool previousEnabled = true;
+    const int live = gl::liveStages(state);
     for (int unit = 0; unit < kStageCount; ++unit) {
         const auto& want = state.stage[unit];
-        const bool enabled = previousEnabled && stageValue(state, unit, StageSlot::ColorOp) !=
-                                                    toValue(TextureOp::Disable);
-        previousEnabled = enabled;
-        if (sent->everything || enabled != sent->unitEnabled[unit]) {
-            if (sent->activeUnit != unit) {
-                glActiveTexture(GL_TEXTURE0 + unit);
-                sent->activeUnit = unit;
-            }
+        const bool enabled = unit < live;
+        if (shared.everything || enabled != sent->unitEnabled[unit]) {
+            activateUnit(unit);
             enabled ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
             sent->unitEnabled[unit] = enabled;
             ++counted.stateChanges;
@@ -372,42 +285,11 @@ void GlDevice::sendStages(bool screenSpace) {
         if (!enabled) {
             continue;
         }
-        GlTexture* texture = boundTexture(unit);
-        bindTextureUnit(unit, texture ? texture->name() : whiteTexture);
-        if (texture) {
-            // Sampler state lives in the texture object in GL.
-            const int minF = static_cast<int>(gl::minFilter(
-                want[static_cast<int>(StageSlot::MinFilter)],
-                texture->levelCount() > 1 ? want[static_cast<int>(StageSlot::MipFilter)] : 0));
-            const int magF =
-                static_cast<int>(gl::magFilter(want[static_cast<int>(StageSlot::MagFilter)]));
-            const int wrapS =
-                static_cast<int>(gl::textureWrap(want[static_cast<int>(StageSlot::AddressU)]));
-            const int wrapT =
-                static_cast<int>(gl::textureWrap(want[static_cast<int>(StageSlot::AddressV)]));
-            const bool all = sent->everything;
-            if (all || texture->minFilter != minF) {
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);
-                texture->minFilter = minF;
-                ++counted.stateChanges;
-            }
-            if (all || texture->magFilter != magF) {
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magF);
-                texture->magFilter = magF;
-                ++counted.stateChanges;
-            }
-            if (all || texture->wrapS != wrapS || texture->wrapT != wrapT) {
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
-                texture->wrapS = wrapS;
-                texture->wrapT = wrapT;
-                counted.stateChanges += 2;
-            }
-        }
+        sendStageTexture(unit);
         auto& have = sent->stage[unit];
         auto changed = [&](StageSlot slot) {
             const int i = static_cast<int>(slot);
-            return sent->everything || want[i] != have[i];
+            return shared.everything || want[i] != have[i];
         };
         if (changed(StageSlot::ColorOp) || changed(StageSlot::ColorArg1) ||
             changed(StageSlot::ColorArg2) || changed(StageSlot::AlphaOp) ||
@@ -422,9 +304,8 @@ void GlDevice::sendStages(bool screenSpace) {
             counted.stateChanges += 16;
         }
         // Generated coordinates, in GL's eye space, which is the old camera space.
-        const std::uint32_t index = want[static_cast<int>(StageSlot::TexCoordIndex)];
-        const int generate = screenSpace ? 0 : static_cast<int>(index & 0xFFFF0000u);
-        if (sent->everything || generate != sent->texGen[unit]) {
+        const int generate = static_cast<int>(gl::texCoordGeneration(state, unit, screenSpace));
+        if (shared.everything || generate != sent->texGen[unit]) {
             const GLenum coords[3] = {GL_S, GL_T, GL_R};
             const GLenum enables[3] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R};
             GLint modeGl = 0;
@@ -444,26 +325,8 @@ void GlDevice::sendStages(bool screenSpace) {
             sent->texGen[unit] = generate;
             counted.stateChanges += 3;
         }
-        // The texture matrix. A two-coordinate transform of stored (u, v) reads its translation
-        // from the third row on the old device, where GL's (u, v, 0, 1) needs it in the fourth;
-        // no transform at all uses no matrix.
-        Matrix matrix = identity();
-        const std::uint32_t flags = want[static_cast<int>(StageSlot::TextureTransformFlags)];
-        if (flags != toValue(TextureTransform::Disable) && !screenSpace) {
-            const Matrix& m = state.textureMatrix[unit];
-            matrix = m;
-            if (generate == 0) {
-                for (int c = 0; c < 4; ++c) {
-                    matrix.m[3][c] = m.m[2][c];
-                    matrix.m[2][c] = 0;
-                }
-            }
-            // No projective divide: q stays 1.
-            for (int r = 0; r < 4; ++r) {
-                matrix.m[r][3] = r == 3 ? 1.0f : 0.0f;
-            }
-        }
-        if (sent->everything || differs(matrix, sent->textureMatrix[unit])) {
+        const Matrix matrix = gl::textureMatrix(state, unit, screenSpace);
+        if (shared.everything || differs(matrix, sent->textureMatrix[unit])) {
             glMatrixMode(GL_TEXTURE);
             glLoadMatrixf(&matrix.m[0][0]);
             sent->textureMatrix[unit] = matrix;
@@ -474,22 +337,14 @@ void GlDevice::sendStages(bool screenSpace) {
 }
 
 bool GlDevice::sendVertexArrays(std::uint32_t firstVertex, std::uint32_t vertexCount) {
-    auto* buffer = dynamic_cast<GlVertexBuffer*>(state.stream);
-    if (!buffer || buffer->owner() != life.get()) {
+    GlVertexBuffer* buffer = drawableStream(firstVertex, vertexCount);
+    if (!buffer) {
         return false;
     }
     const gl::VertexLayout layout = gl::vertexLayout(state.vertexFormat);
     const std::uint32_t stride = state.stride;
-    if (layout.position < 0 || stride < static_cast<std::uint32_t>(layout.size)) {
-        return false;
-    }
-    // Every vertex read must lie inside the buffer.
-    const std::uint64_t end = (std::uint64_t{firstVertex} + vertexCount - 1) * stride + layout.size;
-    if (vertexCount == 0 || end > buffer->length()) {
-        return false;
-    }
     bindArrayBuffer(buffer->name());
-    if (!sent->everything && sent->arrayName == buffer->name() &&
+    if (!shared.everything && shared.arrayName == buffer->name() &&
         sent->arrayFormat == state.vertexFormat && sent->arrayStride == stride) {
         return true;
     }
@@ -527,19 +382,21 @@ bool GlDevice::sendVertexArrays(std::uint32_t firstVertex, std::uint32_t vertexC
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
     }
-    sent->arrayName = buffer->name();
+    shared.arrayName = buffer->name();
     sent->arrayFormat = state.vertexFormat;
     sent->arrayStride = stride;
     counted.stateChanges += 6;
     return true;
 }
 
-bool GlDevice::prepareDraw(std::uint32_t firstVertex, std::uint32_t vertexCount) {
+bool GlDevice::prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex,
+                           std::uint32_t vertexCount) {
     if (!stateCaching()) {
-        sent->everything = true;
+        shared.everything = true;
     }
     const bool screenSpace = (state.vertexFormat & kFvfXyzRhw) != 0;
-    if (!sendVertexArrays(firstVertex, vertexCount)) {
+    // Indexed draws add the base vertex in the draw call itself.
+    if (!sendVertexArrays(baseVertex + firstVertex, vertexCount)) {
         return false;
     }
     sendViewport(screenSpace);
@@ -547,7 +404,7 @@ bool GlDevice::prepareDraw(std::uint32_t firstVertex, std::uint32_t vertexCount)
     sendLighting(screenSpace);
     sendTransforms(screenSpace);
     sendStages(screenSpace);
-    sent->everything = false;
+    shared.everything = false;
     return true;
 }
 

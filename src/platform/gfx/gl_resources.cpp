@@ -1,6 +1,6 @@
 #include "platform/gfx/gl_resources.h"
 
-#include "platform/gfx/gl_device_impl.h"
+#include "platform/gfx/gl_device_base.h"
 
 namespace gfx {
 

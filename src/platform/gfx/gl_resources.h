@@ -9,10 +9,10 @@
 
 namespace gfx {
 
-class GlDevice;
+class GlDeviceBase;
 
 struct GlLife {
-    GlDevice* device = nullptr;  // null once the device is destroyed
+    GlDeviceBase* device = nullptr;  // null once the device is destroyed
 };
 
 class GlVertexBuffer : public MemoryVertexBuffer {

@@ -1,7 +1,7 @@
-#define GL_GLEXT_PROTOTYPES 1
 #include "platform/gfx/gl_translate.h"
 
-#include <GL/glext.h>
+// The ES 3.2 header names border clamping too; the values are those of desktop GL.
+#include <GLES3/gl32.h>
 
 namespace gfx::gl {
 
@@ -123,36 +123,6 @@ GLenum magFilter(std::uint32_t magnification) {
     return magnification >= toValue(TextureFilter::Linear) ? GL_LINEAR : GL_NEAREST;
 }
 
-bool textureFormat(Format format, TextureFormat& out) {
-    // The old formats are little-endian packed words with the highest component first, which
-    // is GL's BGRA order with the reversed packed types.
-    switch (format) {
-        case Format::A8R8G8B8:
-            out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
-            return true;
-        case Format::X8R8G8B8:
-            out = {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
-            return true;
-        case Format::R5G6B5:
-            out = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
-            return true;
-        case Format::X1R5G5B5:
-            out = {GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
-            return true;
-        case Format::A1R5G5B5:
-            out = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
-            return true;
-        case Format::A4R4G4B4:
-            out = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
-            return true;
-        case Format::X4R4G4B4:
-            out = {GL_RGB4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
-            return true;
-        default:
-            return false;
-    }
-}
-
 VertexLayout vertexLayout(std::uint32_t fvf) {
     VertexLayout layout;
     int offset = 0;
@@ -184,6 +154,65 @@ VertexLayout vertexLayout(std::uint32_t fvf) {
     }
     layout.size = offset;
     return layout;
+}
+
+namespace {
+// The left-handed projection puts depth in 0..1 with y up; GL wants -1..1 and our back buffer
+// keeps rows top first, so y is mirrored: v × P × kClipFix.
+const Matrix kClipFix = {{{1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 2, 0}, {0, 0, -1, 1}}};
+
+std::uint32_t stageValue(const DeviceState& s, int stage, StageSlot slot) {
+    return s.stage[stage][static_cast<int>(slot)];
+}
+}  // namespace
+
+void drawTransforms(const DeviceState& state, std::uint32_t width, std::uint32_t height,
+                    bool screenSpace, Matrix& projection, Matrix& modelview) {
+    if (screenSpace) {
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        projection = {{{2 / w, 0, 0, 0}, {0, 2 / h, 0, 0}, {0, 0, 2, 0}, {-1, -1, -1, 1}}};
+        modelview = identity();
+    } else {
+        projection = multiply(state.projection, kClipFix);
+        modelview = multiply(state.world, state.view);
+    }
+}
+
+int liveStages(const DeviceState& state) {
+    int count = 0;
+    while (count < kStageCount &&
+           stageValue(state, count, StageSlot::ColorOp) != toValue(TextureOp::Disable)) {
+        ++count;
+    }
+    return count;
+}
+
+std::uint32_t texCoordGeneration(const DeviceState& state, int stage, bool screenSpace) {
+    return screenSpace ? 0 : stageValue(state, stage, StageSlot::TexCoordIndex) & 0xFFFF0000u;
+}
+
+Matrix textureMatrix(const DeviceState& state, int stage, bool screenSpace) {
+    // A two-coordinate transform of stored (u, v) reads its translation from the third row on
+    // the old device, where GL's (u, v, 0, 1) needs it in the fourth; no transform at all uses
+    // no matrix.
+    Matrix matrix = identity();
+    const std::uint32_t flags = stageValue(state, stage, StageSlot::TextureTransformFlags);
+    if (flags == toValue(TextureTransform::Disable) || screenSpace) {
+        return matrix;
+    }
+    const Matrix& m = state.textureMatrix[stage];
+    matrix = m;
+    if (texCoordGeneration(state, stage, screenSpace) == 0) {
+        for (int c = 0; c < 4; ++c) {
+            matrix.m[3][c] = m.m[2][c];
+            matrix.m[2][c] = 0;
+        }
+    }
+    // No projective divide: q stays 1.
+    for (int r = 0; r < 4; ++r) {
+        matrix.m[r][3] = r == 3 ? 1.0f : 0.0f;
+    }
+    return matrix;
 }
 
 }  // namespace gfx::gl

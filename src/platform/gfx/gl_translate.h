@@ -1,11 +1,14 @@
 #pragma once
-// Private to the gfx service: the old device's values in GL's terms.
+// Private to the gfx service: the old device's values in GL's terms, the same in both GL
+// profiles (GL enums as plain numbers, so that either profile's header can be used beside it).
 
-#include <GL/gl.h>
-
+#include "platform/gfx/device_state.h"
+#include "platform/gfx/math.h"
 #include "platform/gfx/types.h"
 
 namespace gfx::gl {
+
+using GLenum = unsigned int;
 
 GLenum blendFactor(std::uint32_t blend);
 GLenum compareFunction(std::uint32_t compare);
@@ -19,8 +22,6 @@ GLenum magFilter(std::uint32_t magnification);
 struct TextureFormat {
     GLenum internalFormat = 0, format = 0, type = 0;
 };
-// False for a format GL textures are not made of.
-bool textureFormat(Format format, TextureFormat& out);
 
 // Byte offsets of a flexible vertex format's parts; -1 where it has none.
 struct VertexLayout {
@@ -30,5 +31,17 @@ struct VertexLayout {
     bool screenSpace = false;
 };
 VertexLayout vertexLayout(std::uint32_t vertexFormat);
+
+// The matrices a draw goes through: the left-handed projection corrected to GL's clip space
+// (rows top first) and world × view; pre-transformed vertices go from back-buffer pixels with
+// depth 0..1 straight to clip space through `projection`, with an identity `modelview`.
+void drawTransforms(const DeviceState& state, std::uint32_t width, std::uint32_t height,
+                    bool screenSpace, Matrix& projection, Matrix& modelview);
+// How many stages run: those before the first whose colour operation is Disable.
+int liveStages(const DeviceState& state);
+// A stage's generated texture coordinates: 0 none, else the TexCoordIndex generation bits.
+std::uint32_t texCoordGeneration(const DeviceState& state, int stage, bool screenSpace);
+// A stage's texture matrix for GL's (s, t, r, q) (identity when the stage uses none).
+Matrix textureMatrix(const DeviceState& state, int stage, bool screenSpace);
 
 }  // namespace gfx::gl

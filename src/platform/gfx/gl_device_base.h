@@ -1,0 +1,106 @@
+#pragma once
+// Private to the gfx service: what the two GL devices (the compatibility-profile one and the
+// OpenGL ES 3 one) share. The offscreen back buffer, buffers and textures, bindings, the
+// viewport and the depth, blend and cull states, clears, draws and reading back; all of it uses
+// only calls OpenGL ES 3 has (gl_device_base.cpp is compiled against its header). The engine's
+// calls only change `state` (kept by NullDevice); each clear and draw first sends GL what
+// differs from `sent`, what GL was last told, and each device sends the rest of its state its
+// own way in prepareDraw.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/gfx/gl_context.h"
+#include "platform/gfx/gl_resources.h"
+#include "platform/gfx/null_device.h"
+
+namespace gfx {
+
+class GlDeviceBase : public NullDevice {
+  public:
+    GlDeviceBase(std::unique_ptr<GlContext> context, const DisplayMode& mode);
+    ~GlDeviceBase() override;
+
+    void clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) override;
+    void present() override;
+    void drawPrimitive(PrimitiveType type, std::uint32_t startVertex,
+                       std::uint32_t primitiveCount) override;
+    void drawIndexedPrimitive(PrimitiveType type, std::uint32_t minIndex, std::uint32_t vertexCount,
+                              std::uint32_t startIndex, std::uint32_t primitiveCount) override;
+    std::unique_ptr<VertexBuffer> createVertexBuffer(std::uint32_t length, std::uint32_t usage,
+                                                     std::uint32_t vertexFormat,
+                                                     Pool pool) override;
+    std::unique_ptr<IndexBuffer> createIndexBuffer(std::uint32_t length, std::uint32_t usage,
+                                                   Format format, Pool pool) override;
+    std::unique_ptr<Texture> createTexture(std::uint32_t width, std::uint32_t height,
+                                           std::uint32_t levels, Format format) override;
+    bool readBackBuffer(std::vector<std::uint32_t>& pixels) override;
+    DeviceCounters counters() const override { return counted; }
+
+    // For the resources (gl_resources.cpp).
+    unsigned createBufferName(GlVertexBuffer& buffer);
+    unsigned createBufferName(GlIndexBuffer& buffer);
+    unsigned createTextureName(GlTexture& texture);
+    void upload(GlVertexBuffer& buffer);
+    void upload(GlIndexBuffer& buffer);
+    void upload(GlTexture& texture, std::uint32_t level);
+    void release(GlVertexBuffer& buffer);
+    void release(GlIndexBuffer& buffer);
+    void release(GlTexture& texture);
+
+  protected:
+    // What GL was last sent of the shared part of the state.
+    struct SharedSent {
+        bool everything = true;  // nothing is known about GL
+        std::array<std::uint32_t, static_cast<int>(RenderSlot::Count)> render{};
+        Viewport scissor;
+        int glViewport[4] = {};
+        float depthRange[2] = {};
+        unsigned unitTexture[kStageCount] = {};
+        int activeUnit = -1;
+        unsigned arrayBuffer = ~0u, elementBuffer = ~0u;
+        unsigned arrayName = ~0u;  // the buffer the vertex arrays point into
+        bool depthMask = true;
+    };
+
+    // The back buffer, the white texture and what stays fixed; false with `error`.
+    bool startShared(std::string& error);
+    void useContext();
+
+    // Sends what a draw needs; the draw reads vertices baseVertex + firstVertex on, vertexCount
+    // of them. False when the draw cannot be made.
+    virtual bool prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex,
+                             std::uint32_t vertexCount) = 0;
+    // The indexed draw itself, with the indices bound and state.baseVertex to add.
+    virtual void drawElements(unsigned mode, std::uint32_t count, std::uint32_t startIndex) = 0;
+    // A texture level in the profile's formats; `allocate` for the first time.
+    virtual void sendTextureLevel(const GlTexture& texture, std::uint32_t level, bool allocate) = 0;
+    // The calls whose names differ between the profiles.
+    virtual void sendDepthRange(float nearZ, float farZ) = 0;
+    virtual void sendClearDepth(float z) = 0;
+
+    // The scissor, the GL viewport (the whole back buffer for pre-transformed vertices) and the
+    // depth range.
+    void sendViewport(bool screenSpace);
+    // Depth, blending and culling; the device's own render states are left to it.
+    void sendSharedRenderStates();
+    // The stage's texture (or the white one) on its unit, with the stage's sampler state.
+    void sendStageTexture(int unit);
+    // The vertex buffer of the stream when every vertex a draw reads lies inside it.
+    GlVertexBuffer* drawableStream(std::uint32_t firstVertex, std::uint32_t vertexCount) const;
+    GlTexture* boundTexture(std::uint32_t stage) const;
+    void bindArrayBuffer(unsigned name);
+    void bindElementBuffer(unsigned name);
+    void bindTextureUnit(int unit, unsigned name);
+    void activateUnit(int unit);
+
+    std::unique_ptr<GlContext> context;
+    std::shared_ptr<GlLife> life;
+    SharedSent shared;
+    unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    unsigned whiteTexture = 0;
+    DeviceCounters counted;
+};
+
+}  // namespace gfx
