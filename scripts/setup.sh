@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ pkg-config make
-  # platform: window, audio output, GL through Mesa (llvmpipe without a GPU)
-  libsdl2-dev libx11-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  # platform: window, audio output, GL and GL ES 3 through Mesa (llvmpipe without a GPU)
+  libsdl2-dev libx11-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   # images, fonts
   libpng-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   # music

@@ -102,7 +102,7 @@ class BundledWithOverlay {
 
 TEST(Rebuild, ASecondBuildDrawsTheSamePictures) {
     testing_support::startHeadlessPlatform();
-    gfx::selectBackend(gfx::Backend::OpenGl);
+    gfx::selectBackend(testing_support::glBackend());
     BundledWithOverlay production;
     std::vector<std::uint32_t> pixels;
     pixels.reserve(640 * 480);  // the headless desktop, which the back buffer takes
@@ -131,7 +131,7 @@ TEST(Rebuild, ASecondBuildAllocatesTheSameAndEachTeardownGivesEverythingBack) {
     }
     const Play first = playOnce(pixels);
     const Play second = playOnce(pixels);
-    gfx::selectBackend(gfx::Backend::OpenGl);
+    gfx::selectBackend(testing_support::glBackend());
     ASSERT_TRUE(first.started);
     ASSERT_TRUE(second.started);
     EXPECT_GT(first.news, 0);

@@ -37,7 +37,7 @@ class DisplayCalls : public testing::Test {
         gfx::selectBackend(gfx::Backend::Recording);
     }
     void TearDown() override {
-        gfx::selectBackend(gfx::Backend::OpenGl);
+        gfx::selectBackend(testing_support::glBackend());
         restartHeadless(640, 480);
     }
     gfx::RecordingDevice& recorder(Display& display) {

@@ -17,7 +17,7 @@ namespace {
 
 TEST(OverlayPicture, YellowTextInTheViewportsUpperLeftCorner) {
     testing_support::startHeadlessPlatform();
-    gfx::selectBackend(gfx::Backend::OpenGl);
+    gfx::selectBackend(testing_support::glBackend());
     Display display;
     ASSERT_EQ(display.create(640, 480, 32, false), 0);
     ASSERT_NE(display.font, nullptr) << "no face for \"Arial\" (fonts-liberation2 missing?)";

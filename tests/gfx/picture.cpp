@@ -20,7 +20,7 @@ testing::AssertionResult near(std::uint32_t actual, Rgb expected, int tolerance)
 
 void GlPicture::SetUp() {
     testing_support::startHeadlessPlatform();
-    gfx::selectBackend(gfx::Backend::OpenGl);
+    gfx::selectBackend(testing_support::glBackend());
     device = gfx::createDevice(nullptr, true);
     ASSERT_TRUE(device) << gfx::lastError();
     const gfx::SurfaceDesc desc = device->backBufferDesc();

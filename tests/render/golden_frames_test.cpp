@@ -41,9 +41,8 @@ TEST(GoldenFrames, BundledProductionLooksAsStored) {
     const std::string golden = std::string(NUPPELIKO_FIXTURES) + "/golden";
     const std::string out = ::testing::TempDir() + "nuppeliko-golden-" + std::to_string(::getpid());
     const char* const times[] = {"4.5", "12", "21", "27"};
-    const auto result = testing_support::runProcess(
-        {testing_support::programPath("nuppeliko-render"), "--no-sound", "--size", "320x240",
-         "--at", "4.5,12,21,27", "-o", out, folder});
+    const auto result = testing_support::runProcess(testing_support::renderCommand(
+        {"--no-sound", "--size", "320x240", "--at", "4.5,12,21,27", "-o", out, folder}));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const bool update = std::getenv("NUPPELIKO_UPDATE_GOLDEN") != nullptr;
     for (int i = 0; i < 4; ++i) {

@@ -10,9 +10,8 @@ TEST(BundledProduction, RendersHeadlessToItsEnd) {
     const std::string folder = std::string(NUPPELIKO_SOURCE_DIR) + "/production";
     const std::string out =
         ::testing::TempDir() + "nuppeliko-production-" + std::to_string(::getpid());
-    const auto result =
-        testing_support::runProcess({testing_support::programPath("nuppeliko-render"), "--no-sound",
-                                     "--quiet", "--fps", "1", "-o", out, folder});
+    const auto result = testing_support::runProcess(
+        testing_support::renderCommand({"--no-sound", "--quiet", "--fps", "1", "-o", out, folder}));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     auto frame = [&](int i) {

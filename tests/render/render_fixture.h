@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gfx/image_file.h"
+#include "support/headless.h"
 #include "support/process.h"
 
 struct Rgb {
@@ -56,8 +57,8 @@ class RenderTest : public testing::Test {
         std::ofstream(production / "script.txt", std::ios::binary) << scriptText;
         const fs::path out = production / "out";
         fs::remove_all(out);
-        std::vector<std::string> argv{testing_support::programPath("nuppeliko-render"), "--quiet",
-                                      "-o", out.string()};
+        std::vector<std::string> argv =
+            testing_support::renderCommand({"--quiet", "-o", out.string()});
         argv.insert(argv.end(), args.begin(), args.end());
         argv.push_back(production.string());
         Rendered result;

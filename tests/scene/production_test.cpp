@@ -66,9 +66,8 @@ TEST_F(Production, SceneAndImageLayersPlayHeadless) {
            "0 1 scene ( name moving.3ds camera Camera01 fps 30 )\n"
            "0 2 image ( name red.png position 40 40 )\n";
     const fs::path out = folder / "out";
-    const auto result =
-        testing_support::runProcess({testing_support::programPath("nuppeliko-render"), "--no-sound",
-                                     "--at", "0,2", "-o", out.string(), folder.string()});
+    const auto result = testing_support::runProcess(testing_support::renderCommand(
+        {"--no-sound", "--at", "0,2", "-o", out.string(), folder.string()}));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     std::vector<gfx::DecodedImage> frames(2);

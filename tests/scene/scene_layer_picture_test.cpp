@@ -53,7 +53,7 @@ class SceneLayerPicture : public testing::Test {
   protected:
     void SetUp() override {
         testing_support::startHeadlessPlatform();
-        gfx::selectBackend(gfx::Backend::OpenGl);
+        gfx::selectBackend(testing_support::glBackend());
         folder =
             fs::temp_directory_path() / ("nuppeliko-layer-pictures-" + std::to_string(::getpid()));
         fs::create_directories(folder / "tavara");

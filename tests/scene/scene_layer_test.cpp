@@ -38,7 +38,7 @@ class SceneLayers : public testing::Test {
     void TearDown() override {
         fs::current_path(previous);
         fs::remove_all(folder);
-        gfx::selectBackend(gfx::Backend::OpenGl);
+        gfx::selectBackend(testing_support::glBackend());
     }
 
     static std::string twoCameras() {

@@ -17,7 +17,7 @@ class ScenePicture : public testing::Test {
   protected:
     void SetUp() override {
         testing_support::startHeadlessPlatform();
-        gfx::selectBackend(gfx::Backend::OpenGl);
+        gfx::selectBackend(testing_support::glBackend());
         device = gfx::createDevice(nullptr, true);
         ASSERT_TRUE(device) << gfx::lastError();
         width = static_cast<int>(device->backBufferDesc().width);

@@ -159,7 +159,7 @@ TEST_F(SceneTextures, ReflectionPassesAddTheMapAndRestoreTheMaterial) {
 }
 
 TEST_F(SceneTextures, ATexturedCubeOnTheGlDevice) {
-    gfx::selectBackend(gfx::Backend::OpenGl);
+    gfx::selectBackend(testing_support::glBackend());
     auto device = gfx::createDevice(nullptr, true);
     ASSERT_TRUE(device) << gfx::lastError();
     ResourceCache textures;

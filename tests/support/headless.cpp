@@ -2,10 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/os/message_box.h"
 #include "platform/os/platform.h"
+#include "support/process.h"
 
 namespace testing_support {
+
+namespace {
+bool onShaderDevice() {
+    const char* device = std::getenv("NUPPELIKO_TEST_DEVICE");
+    return device && std::strcmp(device, "gles") == 0;
+}
+}  // namespace
+
+gfx::Backend glBackend() {
+    return onShaderDevice() ? gfx::Backend::OpenGlEs : gfx::Backend::OpenGl;
+}
+
+std::vector<std::string> renderCommand(std::vector<std::string> arguments) {
+    std::vector<std::string> command{programPath("nuppeliko-render")};
+    if (onShaderDevice()) {
+        command.insert(command.end(), {"--device", "gles"});
+    }
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
 
 void startHeadlessPlatform(int desktopWidth, int desktopHeight) {
     static bool started = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "output_file.h"
+#include "platform/gfx/backend.h"
 #include "platform/os/platform.h"
 #include "render_options.h"
 #include "render_run.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
     if (!os::start(config, error)) {
         std::fprintf(stderr, "nuppeliko-render: %s\n", error.c_str());
         return 1;
+    }
+    if (options.gles) {
+        gfx::selectBackend(gfx::Backend::OpenGlEs);
     }
     const int status = render(options);
     os::stop();

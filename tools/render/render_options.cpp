@@ -27,6 +27,8 @@ const char* const kRenderUsage =
     "                  .mp3 by the extension); silent with --no-sound\n"
     "  --quiet         no progress on standard error\n"
     "  --memory        print the resident memory at every minute of rendered timeline\n"
+    "  --device gles   draw on the shader device (OpenGL ES 3) instead of the default\n"
+    "                  OpenGL compatibility-profile device (--device gl)\n"
     "Progress goes to standard error: a bar on a terminal, otherwise a line per 10 %.\n"
     "Message boxes are written as one line '<caption>: <text>' on standard error.\n"
     "Files are written under a temporary name and take their own name once complete.\n"
@@ -96,7 +98,8 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, bool& hel
         const std::string_view arg = argv[i];
         const bool takesValue = arg == "--size" || arg == "--mode" || arg == "--bpp" ||
                                 arg == "--fps" || arg == "--from" || arg == "--to" ||
-                                arg == "--at" || arg == "-o" || arg == "--audio" || arg == "--crf";
+                                arg == "--at" || arg == "-o" || arg == "--audio" ||
+                                arg == "--crf" || arg == "--device";
         if (takesValue && i + 1 >= argc) {
             error = std::string(arg) + " needs a value";
             return false;
@@ -127,6 +130,9 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, bool& hel
             (isVideoPath(std::string(value)) ? options.videoPath : options.outputDir) = value;
         } else if (arg == "--crf") {
             ok = parseInt(value, options.crf) && options.crf <= 63;
+        } else if (arg == "--device") {
+            ok = value == "gl" || value == "gles";
+            options.gles = value == "gles";
         } else if (arg == "--audio") {
             options.audioPath = std::string(value);
         } else if (arg == "--fullscreen") {

@@ -1,7 +1,8 @@
 #pragma once
-// Creating the device. The backend is picked once, when the platform is configured (OpenGL by
-// default: on the window, or offscreen when os::config().headless); tests and benchmarks pick
-// the null or recording device before anything creates one.
+// Creating the device. The backend is picked once, when the platform is configured (OpenGL's
+// compatibility profile by default: on the window, or offscreen when os::config().headless;
+// OpenGlEs the shader device on OpenGL ES 3); tests and benchmarks pick the null or recording
+// device before anything creates one.
 //
 //   gfx::DisplayMode mode;
 //   if (!gfx::adapterDisplayMode(mode)) ...
@@ -18,7 +19,7 @@ struct Window;
 
 namespace gfx {
 
-enum class Backend { OpenGl, Null, Recording };
+enum class Backend { OpenGl, OpenGlEs, Null, Recording };
 
 void selectBackend(Backend backend);
 

@@ -5,6 +5,9 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include "platform/os/platform.h"
+#include "platform/os/sdl_window.h"
+
 namespace gfx {
 
 namespace {
@@ -55,9 +58,7 @@ std::string eglError(const char* what) {
     return text;
 }
 
-}  // namespace
-
-std::unique_ptr<GlContext> createHeadlessContext(GlApi api, std::string& error) {
+std::unique_ptr<GlContext> headlessContext(GlApi api, std::string& error) {
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
@@ -97,7 +98,7 @@ std::unique_ptr<GlContext> createHeadlessContext(GlApi api, std::string& error) 
     return std::make_unique<EglContext>(display, context);
 }
 
-std::unique_ptr<GlContext> createWindowContext(SDL_Window* window, GlApi api, std::string& error) {
+std::unique_ptr<GlContext> windowContext(SDL_Window* window, GlApi api, std::string& error) {
     const bool es = api == GlApi::Es3;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -118,6 +119,16 @@ std::unique_ptr<GlContext> createWindowContext(SDL_Window* window, GlApi api, st
     // Frames follow each other as fast as they are drawn: no wait for the vertical blank.
     SDL_GL_SetSwapInterval(0);
     return std::make_unique<SdlContext>(window, context);
+}
+
+}  // namespace
+
+std::unique_ptr<GlContext> createContext(os::Window* window, GlApi api, std::string& error) {
+    SDL_Window* sdl = window ? os::sdlWindow(window) : nullptr;
+    if (os::config().headless || !sdl) {
+        return headlessContext(api, error);
+    }
+    return windowContext(sdl, api, error);
 }
 
 }  // namespace gfx

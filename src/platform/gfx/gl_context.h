@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-struct SDL_Window;
-
 namespace gfx {
 
 // The compatibility profile (2.1 and up) for the fixed-function device, OpenGL ES 3 for the
@@ -25,8 +23,16 @@ class GlContext {
     virtual void makeCurrent() = 0;
 };
 
-// Null with `error` set on failure. Made current on success.
-std::unique_ptr<GlContext> createHeadlessContext(GlApi api, std::string& error);
-std::unique_ptr<GlContext> createWindowContext(SDL_Window* window, GlApi api, std::string& error);
+}  // namespace gfx
+
+namespace os {
+struct Window;
+}
+
+namespace gfx {
+
+// On the window, or headless (EGL surfaceless) when the platform runs headless or there is no
+// window. Null with `error` set on failure; made current on success.
+std::unique_ptr<GlContext> createContext(os::Window* window, GlApi api, std::string& error);
 
 }  // namespace gfx

@@ -1,15 +1,11 @@
 #define GL_GLEXT_PROTOTYPES 1
-#include "platform/gfx/gl_device.h"
-
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <cstdio>
 
-#include "platform/gfx/gl_device_impl.h"
+#include "platform/gfx/gl_device.h"
 #include "platform/gfx/gl_translate.h"
-#include "platform/os/platform.h"
-#include "platform/os/sdl_window.h"
 
 namespace gfx {
 
@@ -48,30 +44,6 @@ bool textureFormat(Format format, gl::TextureFormat& out) {
 
 }  // namespace
 
-std::unique_ptr<Device> createGlDevice(os::Window* window, const DisplayMode& mode,
-                                       std::string& error) {
-    std::unique_ptr<GlContext> context;
-    SDL_Window* sdl = window ? os::sdlWindow(window) : nullptr;
-    if (os::config().headless || !sdl) {
-        context = createHeadlessContext(GlApi::Compatibility, error);
-    } else {
-        context = createWindowContext(sdl, GlApi::Compatibility, error);
-    }
-    if (!context) {
-        return nullptr;
-    }
-    auto device = std::make_unique<GlDevice>(std::move(context), mode);
-    if (!device->start(error)) {
-        return nullptr;
-    }
-    return device;
-}
-
-GlDevice::GlDevice(std::unique_ptr<GlContext> c, const DisplayMode& displayMode)
-    : GlDeviceBase(std::move(c), displayMode), sent(std::make_unique<Sent>()) {}
-
-GlDevice::~GlDevice() = default;
-
 bool GlDevice::start(std::string& error) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     int major = 0, minor = 0;
@@ -91,17 +63,10 @@ bool GlDevice::start(std::string& error) {
     return true;
 }
 
-void GlDevice::sendTextureLevel(const GlTexture& texture, std::uint32_t index, bool allocate) {
-    gl::TextureFormat f;
-    textureFormat(texture.format(), f);
-    const auto& level = texture.level(index);
-    if (allocate) {
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), f.internalFormat, level.width,
-                     level.height, 0, f.format, f.type, level.bytes.data());
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), 0, 0, level.width, level.height,
-                        f.format, f.type, level.bytes.data());
-    }
+const void* GlDevice::texelsToSend(const GlTexture& texture, std::uint32_t level,
+                                   gl::TextureFormat& format) {
+    textureFormat(texture.format(), format);
+    return texture.level(level).bytes.data();
 }
 
 void GlDevice::sendDepthRange(float nearZ, float farZ) {

@@ -1,20 +1,59 @@
 #pragma once
-// Private to the gfx service: the OpenGL device's constructor function.
+// Private to the gfx service: the compatibility-profile OpenGL device, on GL's fixed-function
+// pipeline. setStateCaching(false) sends everything every time, to check the difference logic.
 
+#include <array>
 #include <memory>
-#include <string>
 
-#include "platform/gfx/device.h"
-
-namespace os {
-struct Window;
-}
+#include "platform/gfx/gl_device_base.h"
 
 namespace gfx {
 
-// On the window's GL context, or headless on an EGL surfaceless context. Null with `error` set
-// when no context can be made.
-std::unique_ptr<Device> createGlDevice(os::Window* window, const DisplayMode& mode,
-                                       std::string& error);
+class GlDevice : public GlDeviceBase {
+  public:
+    using GlDeviceBase::GlDeviceBase;
+    // Builds the back buffer and sends the defaults; false with `error` when GL lacks a feature.
+    bool start(std::string& error);
+
+  private:
+    struct Sent;
+
+    bool prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex,
+                     std::uint32_t vertexCount) override;
+    void drawElements(unsigned mode, std::uint32_t count, std::uint32_t startIndex) override;
+    const void* texelsToSend(const GlTexture& texture, std::uint32_t level,
+                             gl::TextureFormat& format) override;
+    void sendDepthRange(float nearZ, float farZ) override;
+    void sendClearDepth(float z) override;
+
+    void sendRenderStates();
+    void sendTransforms(bool screenSpace);
+    void sendLighting(bool screenSpace);
+    void sendStages(bool screenSpace);
+    bool sendVertexArrays(std::uint32_t firstVertex, std::uint32_t vertexCount);
+
+    std::unique_ptr<Sent> sent = std::make_unique<Sent>();
+};
+
+// What GL was last sent of the fixed-function state (per device: GL state belongs to its
+// context).
+struct GlDevice::Sent {
+    // Transforms: which space the last draw was in, and the matrices GL holds.
+    int space = -1;  // 0 world, 1 screen
+    Matrix modelview, projection;
+    Matrix textureMatrix[kStageCount];
+    // Lighting.
+    bool lighting = false;
+    Light lights[kMaxLights];
+    bool lightEnabled[kMaxLights] = {};
+    Matrix lightView;
+    Material material;
+    std::uint32_t materialSpecular = 0;
+    bool colorSum = false;
+    // Stages and vertex arrays.
+    bool unitEnabled[kStageCount] = {};
+    std::array<std::uint32_t, static_cast<int>(StageSlot::Count)> stage[kStageCount]{};
+    int texGen[kStageCount] = {};  // 0 none, else the TexCoordIndex generation bits
+};
 
 }  // namespace gfx

@@ -98,22 +98,34 @@ bool GlDeviceBase::startShared(std::string& error) {
 
 // ---- resources ----
 
-unsigned GlDeviceBase::createBufferName(GlVertexBuffer& buffer) {
+unsigned GlDeviceBase::createBuffer(unsigned target, std::uint32_t length, const void* data) {
     useContext();
     unsigned name = 0;
     glGenBuffers(1, &name);
-    bindArrayBuffer(name);
-    glBufferData(GL_ARRAY_BUFFER, buffer.length(), buffer.data(), GL_STATIC_DRAW);
+    target == GL_ARRAY_BUFFER ? bindArrayBuffer(name) : bindElementBuffer(name);
+    glBufferData(target, length, data, GL_STATIC_DRAW);
     return name;
 }
 
+unsigned GlDeviceBase::createBufferName(GlVertexBuffer& buffer) {
+    return createBuffer(GL_ARRAY_BUFFER, buffer.length(), buffer.data());
+}
+
 unsigned GlDeviceBase::createBufferName(GlIndexBuffer& buffer) {
-    useContext();
-    unsigned name = 0;
-    glGenBuffers(1, &name);
-    bindElementBuffer(name);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, buffer.length(), buffer.data(), GL_STATIC_DRAW);
-    return name;
+    return createBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.length(), buffer.data());
+}
+
+void GlDeviceBase::sendTextureLevel(const GlTexture& texture, std::uint32_t index, bool allocate) {
+    gl::TextureFormat f;
+    const void* texels = texelsToSend(texture, index, f);
+    const auto& level = texture.level(index);
+    if (allocate) {
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), static_cast<GLint>(f.internalFormat),
+                     level.width, level.height, 0, f.format, f.type, texels);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), 0, 0, level.width, level.height,
+                        f.format, f.type, texels);
+    }
 }
 
 unsigned GlDeviceBase::createTextureName(GlTexture& texture) {
@@ -256,8 +268,8 @@ GlTexture* GlDeviceBase::boundTexture(std::uint32_t stage) const {
     return texture && texture->owner() == life.get() ? texture : nullptr;
 }
 
-GlVertexBuffer* GlDeviceBase::drawableStream(std::uint32_t firstVertex,
-                                             std::uint32_t vertexCount) const {
+GlVertexBuffer* GlDeviceBase::bindStream(std::uint32_t arrayStart, std::uint32_t firstVertex,
+                                         std::uint32_t vertexCount, bool& current) {
     auto* buffer = dynamic_cast<GlVertexBuffer*>(state.stream);
     if (!buffer || buffer->owner() != life.get()) {
         return nullptr;
@@ -268,11 +280,23 @@ GlVertexBuffer* GlDeviceBase::drawableStream(std::uint32_t firstVertex,
         return nullptr;
     }
     // Every vertex read must lie inside the buffer.
-    const std::uint64_t end = (std::uint64_t{firstVertex} + vertexCount - 1) * stride + layout.size;
+    const std::uint64_t first = std::uint64_t{arrayStart} + firstVertex;
+    const std::uint64_t end = (first + vertexCount - 1) * stride + layout.size;
     if (vertexCount == 0 || end > buffer->length()) {
         return nullptr;
     }
+    bindArrayBuffer(buffer->name());
+    current = !shared.everything && shared.arrayName == buffer->name() &&
+              shared.arrayFormat == state.vertexFormat && shared.arrayStride == stride &&
+              shared.arrayStart == arrayStart;
     return buffer;
+}
+
+void GlDeviceBase::arraysSent(const GlVertexBuffer& buffer, std::uint32_t arrayStart) {
+    shared.arrayName = buffer.name();
+    shared.arrayFormat = state.vertexFormat;
+    shared.arrayStride = state.stride;
+    shared.arrayStart = arrayStart;
 }
 
 // ---- state ----
@@ -307,18 +331,19 @@ void GlDeviceBase::sendViewport(bool screenSpace) {
     }
 }
 
+bool GlDeviceBase::renderChanged(RenderSlot slot) const {
+    const int i = static_cast<int>(slot);
+    return shared.everything || state.render[i] != shared.render[i];
+}
+
+void GlDeviceBase::enable(unsigned capability, bool on) {
+    on ? glEnable(capability) : glDisable(capability);
+    ++counted.stateChanges;
+}
+
 void GlDeviceBase::sendSharedRenderStates() {
-    const auto& want = state.render;
-    auto& have = shared.render;
-    auto value = [&](RenderSlot slot) { return want[static_cast<int>(slot)]; };
-    auto changed = [&](RenderSlot slot) {
-        const int i = static_cast<int>(slot);
-        return shared.everything || want[i] != have[i];
-    };
-    auto enable = [this](GLenum cap, bool on) {
-        on ? glEnable(cap) : glDisable(cap);
-        ++counted.stateChanges;
-    };
+    auto value = [&](RenderSlot slot) { return state.render[static_cast<int>(slot)]; };
+    auto changed = [&](RenderSlot slot) { return renderChanged(slot); };
     if (changed(RenderSlot::ZEnable)) {
         enable(GL_DEPTH_TEST, value(RenderSlot::ZEnable) != 0);
     }

@@ -13,6 +13,7 @@
 
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/gl_resources.h"
+#include "platform/gfx/gl_translate.h"
 #include "platform/gfx/null_device.h"
 
 namespace gfx {
@@ -60,7 +61,10 @@ class GlDeviceBase : public NullDevice {
         unsigned unitTexture[kStageCount] = {};
         int activeUnit = -1;
         unsigned arrayBuffer = ~0u, elementBuffer = ~0u;
-        unsigned arrayName = ~0u;  // the buffer the vertex arrays point into
+        // The vertex arrays: the buffer they point into, its format and stride, and the
+        // vertex they start at.
+        unsigned arrayName = ~0u;
+        std::uint32_t arrayFormat = ~0u, arrayStride = ~0u, arrayStart = ~0u;
         bool depthMask = true;
     };
 
@@ -74,8 +78,10 @@ class GlDeviceBase : public NullDevice {
                              std::uint32_t vertexCount) = 0;
     // The indexed draw itself, with the indices bound and state.baseVertex to add.
     virtual void drawElements(unsigned mode, std::uint32_t count, std::uint32_t startIndex) = 0;
-    // A texture level in the profile's formats; `allocate` for the first time.
-    virtual void sendTextureLevel(const GlTexture& texture, std::uint32_t level, bool allocate) = 0;
+    // A texture level's texels in the profile's formats, and those formats.
+    virtual const void* texelsToSend(const GlTexture& texture, std::uint32_t level,
+                                     gl::TextureFormat& format) = 0;
+    void sendTextureLevel(const GlTexture& texture, std::uint32_t level, bool allocate);
     // The calls whose names differ between the profiles.
     virtual void sendDepthRange(float nearZ, float farZ) = 0;
     virtual void sendClearDepth(float z) = 0;
@@ -83,13 +89,22 @@ class GlDeviceBase : public NullDevice {
     // The scissor, the GL viewport (the whole back buffer for pre-transformed vertices) and the
     // depth range.
     void sendViewport(bool screenSpace);
-    // Depth, blending and culling; the device's own render states are left to it.
+    // Depth, blending and culling; the device's own render states are left to it, and it
+    // records them all as sent afterwards.
     void sendSharedRenderStates();
+    bool renderChanged(RenderSlot slot) const;
+    void enable(unsigned capability, bool on);
     // The stage's texture (or the white one) on its unit, with the stage's sampler state.
     void sendStageTexture(int unit);
-    // The vertex buffer of the stream when every vertex a draw reads lies inside it.
-    GlVertexBuffer* drawableStream(std::uint32_t firstVertex, std::uint32_t vertexCount) const;
+    // Binds the stream's buffer for a draw whose vertex arrays start at `arrayStart` and which
+    // reads vertexCount vertices from arrayStart + firstVertex on; null when they do not all
+    // lie inside it. `current`: the arrays already point there as wanted.
+    GlVertexBuffer* bindStream(std::uint32_t arrayStart, std::uint32_t firstVertex,
+                               std::uint32_t vertexCount, bool& current);
+    // After the device has pointed its arrays into the buffer.
+    void arraysSent(const GlVertexBuffer& buffer, std::uint32_t arrayStart);
     GlTexture* boundTexture(std::uint32_t stage) const;
+    unsigned createBuffer(unsigned target, std::uint32_t length, const void* data);
     void bindArrayBuffer(unsigned name);
     void bindElementBuffer(unsigned name);
     void bindTextureUnit(int unit, unsigned name);

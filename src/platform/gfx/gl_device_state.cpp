@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/gfx/backend.h"
-#include "platform/gfx/gl_device_impl.h"
+#include "platform/gfx/gl_device.h"
 #include "platform/gfx/gl_translate.h"
 
 namespace gfx {
@@ -138,16 +138,7 @@ void sendCombine(bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_t
 
 void GlDevice::sendRenderStates() {
     sendSharedRenderStates();
-    const auto& want = state.render;
-    const auto& have = shared.render;
-    auto changed = [&](RenderSlot slot) {
-        const int i = static_cast<int>(slot);
-        return shared.everything || want[i] != have[i];
-    };
-    auto enable = [this](GLenum cap, bool on) {
-        on ? glEnable(cap) : glDisable(cap);
-        ++counted.stateChanges;
-    };
+    auto changed = [&](RenderSlot slot) { return renderChanged(slot); };
     if (changed(RenderSlot::AlphaTestEnable)) {
         enable(GL_ALPHA_TEST, renderValue(state, RenderSlot::AlphaTestEnable) != 0);
     }
@@ -171,7 +162,7 @@ void GlDevice::sendRenderStates() {
         ++counted.stateChanges;
     }
     // Fog is only ever switched off by the engine and has no mode here: nothing to send.
-    shared.render = want;
+    shared.render = state.render;
 }
 
 void GlDevice::sendLighting(bool screenSpace) {
@@ -337,17 +328,13 @@ void GlDevice::sendStages(bool screenSpace) {
 }
 
 bool GlDevice::sendVertexArrays(std::uint32_t firstVertex, std::uint32_t vertexCount) {
-    GlVertexBuffer* buffer = drawableStream(firstVertex, vertexCount);
-    if (!buffer) {
-        return false;
+    bool current = false;
+    GlVertexBuffer* buffer = bindStream(0, firstVertex, vertexCount, current);
+    if (!buffer || current) {
+        return buffer != nullptr;
     }
     const gl::VertexLayout layout = gl::vertexLayout(state.vertexFormat);
     const std::uint32_t stride = state.stride;
-    bindArrayBuffer(buffer->name());
-    if (!shared.everything && shared.arrayName == buffer->name() &&
-        sent->arrayFormat == state.vertexFormat && sent->arrayStride == stride) {
-        return true;
-    }
     auto at = [](int offset) { return reinterpret_cast<const void*>(std::intptr_t{offset}); };
     // The rhw of pre-transformed vertices is left out: every vertex of a draw has the same.
     glVertexPointer(3, GL_FLOAT, stride, at(layout.position));
@@ -382,9 +369,7 @@ bool GlDevice::sendVertexArrays(std::uint32_t firstVertex, std::uint32_t vertexC
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
     }
-    shared.arrayName = buffer->name();
-    sent->arrayFormat = state.vertexFormat;
-    sent->arrayStride = stride;
+    arraysSent(*buffer, 0);
     counted.stateChanges += 6;
     return true;
 }
