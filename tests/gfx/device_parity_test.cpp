@@ -73,26 +73,7 @@ struct Draw {
     void sphere(const Matrix& world = translation(0, 0, 5)) {
         std::vector<MeshVertex> mesh(3, MeshVertex{});
         std::vector<std::uint16_t> indices;
-        const int stacks = 24, slices = 32;
-        for (int i = 0; i <= stacks; ++i) {
-            const float phi = kPi * i / stacks;
-            for (int j = 0; j <= slices; ++j) {
-                const float theta = 2 * kPi * j / slices;
-                const Vector3 n = {std::sin(phi) * std::cos(theta), std::cos(phi),
-                                   std::sin(phi) * std::sin(theta)};
-                mesh.push_back({1.5f * n.x, 1.5f * n.y, 1.5f * n.z, n.x, n.y, n.z,
-                                static_cast<float>(j) / slices, static_cast<float>(i) / stacks});
-            }
-        }
-        for (int i = 0; i < stacks; ++i) {
-            for (int j = 0; j < slices; ++j) {
-                const auto a = static_cast<std::uint16_t>(i * (slices + 1) + j);
-                const auto b = static_cast<std::uint16_t>(a + slices + 1);
-                for (int index : {a + 0, b + 0, a + 1, a + 1, b + 0, b + 1}) {
-                    indices.push_back(static_cast<std::uint16_t>(index));
-                }
-            }
-        }
+        picture::sphere(1.5f, 0, mesh, indices);
         auto indexBuffer =
             device.createIndexBuffer(static_cast<std::uint32_t>(indices.size() * 2),
                                      kUsageWriteOnly, Format::Index16, Pool::Default);

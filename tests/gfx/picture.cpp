@@ -1,5 +1,6 @@
 #include "picture.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/gfx/png_writer.h"
@@ -16,6 +17,30 @@ testing::AssertionResult near(std::uint32_t actual, Rgb expected, int tolerance)
     return testing::AssertionFailure()
            << "pixel (" << a.r << ", " << a.g << ", " << a.b << ") is not within " << tolerance
            << " of (" << expected.r << ", " << expected.g << ", " << expected.b << ")";
+}
+
+void sphere(float radius, float z, std::vector<gfx::MeshVertex>& vertices,
+            std::vector<std::uint16_t>& indices) {
+    const float pi = 3.14159265f;
+    const int stacks = 24, slices = 32;
+    for (int i = 0; i <= stacks; ++i) {
+        const float phi = pi * i / stacks;
+        for (int j = 0; j <= slices; ++j) {
+            const float theta = 2 * pi * j / slices;
+            const gfx::Vector3 n = {std::sin(phi) * std::cos(theta), std::cos(phi),
+                                    std::sin(phi) * std::sin(theta)};
+            vertices.push_back({n.x * radius, n.y * radius, z + n.z * radius, n.x, n.y, n.z,
+                                static_cast<float>(j) / slices, static_cast<float>(i) / stacks});
+        }
+    }
+    for (int i = 0; i < stacks; ++i) {
+        for (int j = 0; j < slices; ++j) {
+            const int a = i * (slices + 1) + j, b = a + slices + 1;
+            for (int index : {a, b, a + 1, a + 1, b, b + 1}) {
+                indices.push_back(static_cast<std::uint16_t>(index));
+            }
+        }
+    }
 }
 
 void GlPicture::SetUp() {

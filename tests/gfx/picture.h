@@ -24,6 +24,11 @@ inline Rgb rgbOf(std::uint32_t argb) {
 // Each channel within `tolerance` of the expected value.
 testing::AssertionResult near(std::uint32_t actual, Rgb expected, int tolerance = 2);
 
+// A sphere of `radius` round (0, 0, z) with 24 stacks of 32 slices, appended to `vertices`
+// (u, v running round and down it); `indices` (a triangle list) count from its first vertex.
+void sphere(float radius, float z, std::vector<gfx::MeshVertex>& vertices,
+            std::vector<std::uint16_t>& indices);
+
 class GlPicture : public testing::Test {
   protected:
     void SetUp() override;

@@ -142,27 +142,7 @@ TEST_F(WorldPicture, ReflectionVectorMapsATextureOntoASphere) {
     // Indices local to the sphere, drawn with a base vertex past four unrelated vertices.
     std::vector<MeshVertex> vertices(4, MeshVertex{100, 100, 100, 0, 0, 1, 0, 0});
     std::vector<std::uint16_t> indices;
-    const int stacks = 24, slices = 32;
-    const float radius = 1.5f;
-    for (int i = 0; i <= stacks; ++i) {
-        const float phi = kPi * i / stacks;
-        for (int j = 0; j <= slices; ++j) {
-            const float theta = 2 * kPi * j / slices;
-            const Vector3 n = {std::sin(phi) * std::cos(theta), std::cos(phi),
-                               std::sin(phi) * std::sin(theta)};
-            vertices.push_back({n.x * radius, n.y * radius, 5 + n.z * radius, n.x, n.y, n.z, 0, 0});
-        }
-    }
-    for (int i = 0; i < stacks; ++i) {
-        for (int j = 0; j < slices; ++j) {
-            const std::uint16_t a = static_cast<std::uint16_t>(i * (slices + 1) + j);
-            const std::uint16_t b = static_cast<std::uint16_t>(a + slices + 1);
-            for (std::uint16_t index :
-                 {a, b, std::uint16_t(a + 1), std::uint16_t(a + 1), b, std::uint16_t(b + 1)}) {
-                indices.push_back(index);
-            }
-        }
-    }
+    picture::sphere(1.5f, 5, vertices, indices);
     auto buffer = meshBuffer(vertices);
     auto indexBuffer = device->createIndexBuffer(static_cast<std::uint32_t>(indices.size() * 2),
                                                  kUsageWriteOnly, Format::Index16, Pool::Default);
