@@ -6,13 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "peers/peers.h"
-#include "platform/gfx/null_device.h"
-#include "resources/resource_cache.h"
-#include "scene/scene.h"
+#include "support/null_scene.h"
 #include "support/scene_files.h"
 
 namespace {
@@ -27,26 +24,16 @@ void ours(benchmark::State& state, const SceneFile& file) {
         state.SkipWithError("the generated scene could not be written");
         return;
     }
-    gfx::DisplayMode mode;
-    mode.width = 640;
-    mode.height = 480;
-    gfx::NullDevice device(mode);
-    ResourceCache textures;
-    textures.setDevice(&device);
-    bench::findNoTextures(textures);
-    const std::filesystem::path path = file.path;
-    Scene scene;
-    scene.content.ignoreMissingTextures = true;
-    scene.setFolder(path.parent_path().string() + "/");
-    if (!scene.load(path.filename().string(), textures)) {
+    bench::NullDeviceScene loaded(file.path, bench::kNoTextures);
+    if (!loaded.ok) {
         state.SkipWithError("the scene did not load");
         return;
     }
-    const long nodes = bench::nodeCount(scene.content);
-    scene.setFps(kFps);
+    const long nodes = bench::nodeCount(loaded.scene.content);
+    loaded.scene.setFps(kFps);
     float seconds = 0.0f;
     for (auto _ : state) {
-        scene.setTime(seconds);
+        loaded.scene.setTime(seconds);
         seconds += kStep;
     }
     state.SetItemsProcessed(state.iterations() * nodes);

@@ -4,12 +4,7 @@
 //   cmake -B build -DNUPPELIKO_BENCH=ON && cmake --build build && build/bench/bench_frame
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <string>
-
 #include "app/demo.h"
-#include "app/startup.h"
 #include "platform/gfx/backend.h"
 #include "platform/os/clock.h"
 #include "platform/os/window.h"
@@ -19,17 +14,11 @@
 namespace {
 
 void productionFrame(benchmark::State& state, double from) {
-    if (!bench::startHeadlessPlatform() || chdir(NUPPELIKO_SOURCE_DIR "/production") != 0) {
-        state.SkipWithError("no platform or no production");
-        return;
-    }
     gfx::selectBackend(gfx::Backend::Null);
     {
         Demo demo;
-        demo.noSound = true;
-        os::setClock(0.0);
-        if (!startProduction(demo)) {
-            state.SkipWithError("the production did not start");
+        if (!bench::startBundledProduction(demo)) {
+            state.SkipWithError("the bundled production did not start");
             return;
         }
         double t = from;

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/demo.h"
-#include "app/startup.h"
 #include "display/display.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/png_writer.h"
@@ -70,19 +69,13 @@ class SilentVideo {
 
 // `target`: for the table, how fast ours must be against this run (0: no target).
 void productionFrames(benchmark::State& state, Output output, double target) {
-    if (!bench::startHeadlessPlatform() || chdir(NUPPELIKO_SOURCE_DIR "/production") != 0) {
-        state.SkipWithError("no platform or no production");
-        return;
-    }
     const std::string folder =
         std::filesystem::temp_directory_path() / ("bench-frames-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     {
         Demo demo;
-        demo.noSound = true;
-        os::setClock(0.0);
-        if (!startProduction(demo)) {
-            state.SkipWithError("the production did not start");
+        if (!bench::startBundledProduction(demo)) {
+            state.SkipWithError("the bundled production did not start");
             return;
         }
         gfx::Device& device = *demo.display->device();

@@ -9,10 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/gfx/null_device.h"
-#include "resources/resource_cache.h"
-#include "scene/scene.h"
 #include "support/allocations.h"
+#include "support/null_scene.h"
 #include "support/platform.h"
 
 namespace {
@@ -23,27 +21,19 @@ void sceneFrame(benchmark::State& state, const char* file) {
         state.SkipWithError("no corpus beside the clone");
         return;
     }
-    gfx::DisplayMode mode;
-    mode.width = 640;
-    mode.height = 480;
-    gfx::NullDevice device(mode);
-    ResourceCache textures;
-    textures.setDevice(&device);
-    textures.setPrefix(path.parent_path().string() + "/");
-    Scene scene;
-    scene.content.ignoreMissingTextures = true;
-    scene.setFolder(path.parent_path().string() + "/");
-    if (!scene.load(path.filename().string(), textures)) {
+    bench::NullDeviceScene loaded(path.string(), path.parent_path().string() + "/");
+    if (!loaded.ok) {
         state.SkipWithError("the scene did not load");
         return;
     }
-    scene.prepare(device);
+    Scene& scene = loaded.scene;
+    scene.prepare(loaded.device);
     float seconds = 0.0f;
     const long before = bench::allocationCount();
     for (auto _ : state) {
         scene.setFps(30.0f);
         scene.setTime(seconds);
-        scene.render(device);
+        scene.render(loaded.device);
         seconds += 1.0f / 60.0f;
     }
     state.counters["allocations"] = static_cast<double>(bench::allocationCount() - before);

@@ -5,31 +5,21 @@
 //   cmake -B build -DNUPPELIKO_BENCH=ON && cmake --build build && build/bench/bench_startup
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <memory>
 
 #include "app/demo.h"
-#include "app/startup.h"
 #include "platform/gfx/backend.h"
-#include "platform/os/clock.h"
 #include "platform/os/window.h"
 #include "support/platform.h"
 
 namespace {
 
 void startToFirstFrame(benchmark::State& state) {
-    if (!bench::startHeadlessPlatform() || chdir(NUPPELIKO_SOURCE_DIR "/production") != 0) {
-        state.SkipWithError("no platform or no production");
-        return;
-    }
     gfx::selectBackend(gfx::Backend::OpenGl);
     for (auto _ : state) {
         auto demo = std::make_unique<Demo>();
-        demo->noSound = true;
-        os::setClock(0.0);
-        if (!startProduction(*demo)) {
-            state.SkipWithError("the production did not start");
+        if (!bench::startBundledProduction(*demo)) {
+            state.SkipWithError("the bundled production did not start");
             break;
         }
         demo->frame();

@@ -92,12 +92,8 @@ long fileSize(const std::string& path) {
     return error ? 0 : static_cast<long>(size);
 }
 
-void findNoTextures(ResourceCache& textures) {
-    textures.setPrefix("/nuppeliko-bench-no-textures/");
-}
-
 void holdTexturesOf(const std::string& path, ResourceCache& textures) {
-    findNoTextures(textures);
+    textures.setPrefix(kNoTextures);
     SceneContent content;
     content.ignoreMissingTextures = true;
     if (!load3ds(content, path, 0.1f, textures)) {

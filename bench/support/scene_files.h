@@ -23,9 +23,9 @@ std::vector<SceneFile> evaluationFiles();
 std::string readBytes(const std::string& path);
 long fileSize(const std::string& path);
 
-// Makes the cache look for textures where there are none: with missing textures allowed, a scene
-// loads with white stand-ins.
-void findNoTextures(ResourceCache& textures);
+// A texture folder that does not exist: with missing textures allowed, a scene loads with white
+// stand-ins.
+inline constexpr const char* kNoTextures = "/nuppeliko-bench-no-textures/";
 // Fills the cache with a stand-in for every image the file names, as a cache holds the images of
 // a scene loaded before, so that a load takes them from there and reads only the 3DS file.
 void holdTexturesOf(const std::string& path, ResourceCache& textures);
