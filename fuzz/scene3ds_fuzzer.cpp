@@ -1,39 +1,24 @@
 // Fuzzes the 3DS import on arbitrary bytes, then evaluates and draws what it loaded on the null
 // device: nothing may read or write outside an array, hang or recurse without bound.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "memory_file.h"
 #include "platform/gfx/null_device.h"
-#include "platform/os/platform.h"
 #include "resources/resource_cache.h"
 #include "scene/scene.h"
 
 namespace {
 
-int memoryFile = -1;
-std::string memoryFolder;
 gfx::NullDevice* device = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    os::Config config;
-    config.headless = true;
-    std::string error;
-    if (!os::start(config, error)) {
-        std::abort();
-    }
-    memoryFile = memfd_create("scene", 0);
-    if (memoryFile < 0) {
-        std::abort();
-    }
-    memoryFolder = "/proc/self/fd/";
+    fuzz::startHeadless();
     gfx::DisplayMode mode;
     mode.width = 64;
     mode.height = 48;
@@ -42,10 +27,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (ftruncate(memoryFile, 0) != 0 ||
-        pwrite(memoryFile, data, size, 0) != static_cast<ssize_t>(size)) {
-        std::abort();
-    }
+    static const fuzz::MemoryFile file("scene");
+    file.write(data, size);
     // One cache per input, so that nothing of one file stays for the next. Image names in the
     // file are looked up nowhere: every texture stands in as white.
     ResourceCache textures;
@@ -53,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     textures.setPrefix("/nonexistent/");
     Scene scene;
     scene.content.ignoreMissingTextures = true;
-    scene.setFolder(memoryFolder);
-    if (scene.load(std::to_string(memoryFile), textures)) {
+    scene.setFolder(file.folder());
+    if (scene.load(file.name(), textures)) {
         scene.prepare(*device);
         if (!scene.content.cameras.empty()) {
             scene.findCamera(scene.content.cameras.front()->name);

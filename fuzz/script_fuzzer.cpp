@@ -2,46 +2,24 @@
 // blocks of every line it stored, with keys of every kind (some bound twice, as the
 // interpreter does).
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "platform/os/platform.h"
+#include "memory_file.h"
 #include "script/script.h"
 
-namespace {
-
-int memoryFile = -1;
-std::string memoryPath;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    os::Config config;
-    config.headless = true;
-    std::string error;
-    if (!os::start(config, error)) {
-        std::abort();
-    }
-    memoryFile = memfd_create("script", 0);
-    if (memoryFile < 0) {
-        std::abort();
-    }
-    memoryPath = "/proc/self/fd/" + std::to_string(memoryFile);
+    fuzz::startHeadless();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (ftruncate(memoryFile, 0) != 0 ||
-        pwrite(memoryFile, data, size, 0) != static_cast<ssize_t>(size)) {
-        std::abort();
-    }
+    static const fuzz::MemoryFile file("script");
+    file.write(data, size);
     Script script;
-    if (!script.read(memoryPath)) {
+    if (!script.read(file.path())) {
         std::abort();  // the file exists: read must succeed
     }
     for (const ScriptLine& line : script.lines) {
