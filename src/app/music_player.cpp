@@ -52,6 +52,14 @@ void MusicPlayer::play() {
     }
 }
 
+void MusicPlayer::pause() {
+    audio::pause(stream ? stream : module);
+}
+
+bool MusicPlayer::moveTo(double seconds) {
+    return audio::setPositionSeconds(stream ? stream : module, seconds);
+}
+
 void MusicPlayer::fail(const char* text, const std::string& reason) {
     char message[80];
     std::snprintf(message, sizeof message, "Error(%d): %s\n", audio::errorCode(), text);

@@ -24,8 +24,13 @@ class MusicPlayer {
     // Moves playback to that second of the file, exactly: a module's notes begun before it are
     // heard as they would be there.
     void setPosition(int seconds);
-    // Starts playback; both kinds start again from the beginning at their end.
+    // Starts playback, or resumes it after pause(); both kinds start again from the beginning
+    // at their end.
     void play();
+    void pause();
+    // Moves to that second of the file, to the nearest frame of the mix, also while playing;
+    // false (and no move) before 0 or past the end.
+    bool moveTo(double seconds);
     // Shows "Error(<code>): <text>" with the caption "BASS ERROR!", with the reason on
     // standard error, and releases the audio library.
     static void fail(const char* text, const std::string& reason);

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Every file the script names is looked for here.
-const std::string kDataFolder = "tavara//";
-
 // Percent of the mode size, kept as a 32-bit float and truncated to whole pixels; sizes beyond
 // the integers' range (a percentage of 1e30) stop at its end.
 int percentOf(int size, float percent) {
@@ -49,10 +46,7 @@ bool openDisplay(Demo& demo, const ProductionDescription& production) {
     if (display.create(demo.width, demo.height, demo.bpp, !demo.windowed) != 0) {
         return false;
     }
-    display.setViewport(percentOf(demo.width, production.viewportLeft),
-                        percentOf(demo.height, production.viewportUp),
-                        percentOf(demo.width, production.viewportWidth),
-                        percentOf(demo.height, production.viewportHeight));
+    setProductionViewport(demo, production);
     return true;
 }
 
@@ -107,6 +101,20 @@ void addLayers(Demo& demo, const std::vector<LayerDescription>& layers) {
 
 }  // namespace
 
+void setProductionViewport(Demo& demo, const ProductionDescription& production) {
+    demo.display->setViewport(percentOf(demo.width, production.viewportLeft),
+                              percentOf(demo.height, production.viewportUp),
+                              percentOf(demo.width, production.viewportWidth),
+                              percentOf(demo.height, production.viewportHeight));
+}
+
+bool buildTimeline(Demo& demo, const ProductionDescription& production) {
+    demo.textures.setDevice(demo.display->device());
+    demo.textures.setPrefix(kDataFolder);
+    addLayers(demo, production.layers);
+    return demo.prepare();
+}
+
 bool startProduction(Demo& demo) {
     Log::write("-------- DEMO NUPPELIKO alkaa ----------\n");
     Script script;
@@ -128,10 +136,7 @@ bool buildProduction(Demo& demo, const ProductionDescription& production) {
     if (!openDisplay(demo, production)) {
         return false;
     }
-    demo.textures.setDevice(demo.display->device());
-    demo.textures.setPrefix(kDataFolder);
-    addLayers(demo, production.layers);
-    if (!demo.prepare()) {
+    if (!buildTimeline(demo, production)) {
         return false;
     }
     if (!production.musicName.empty() && !demo.loadMusic(kDataFolder + production.musicName)) {

@@ -4,8 +4,13 @@
 // description of the production and build the production from that. True when the demo is ready
 // and the clock runs; false after the failure's message.
 
+#include <string>
+
 class Demo;
 struct ProductionDescription;
+
+// Every file the script names is looked for here.
+inline const std::string kDataFolder = "tavara//";
 
 bool startProduction(Demo& demo);
 
@@ -13,3 +18,9 @@ bool startProduction(Demo& demo);
 // layers, the music, the clock. False after the failing step's message; what was built so far
 // stays in the Demo, which releases it.
 bool buildProduction(Demo& demo, const ProductionDescription& production);
+
+// Parts of the build, for a program that builds a production again on the display it has: the
+// viewport of the description in the Demo's mode; the texture cache on the display's device, the
+// layers and their preparation (false after the failing layer's message).
+void setProductionViewport(Demo& demo, const ProductionDescription& production);
+bool buildTimeline(Demo& demo, const ProductionDescription& production);

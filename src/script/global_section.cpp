@@ -96,8 +96,10 @@ bool Script::run(ProductionDescription& production) {
             section = Section::Track;
             continue;
         }
+        running = &line;
         const bool ok = section == Section::Global ? runGlobalLine(*this, line, production)
                                                    : runTrackLine(*this, line, production, state);
+        running = nullptr;
         if (!ok) {
             return false;
         }

@@ -81,4 +81,6 @@ class Script {
     std::FILE* file = nullptr;  // open only while read runs
     std::vector<ScriptLine> lines;
     std::vector<ScriptParam> bindings;  // for the next parseParams; empty between lines
+    // The line run() is interpreting, for whoever shows its messages; null outside run().
+    const ScriptLine* running = nullptr;
 };

@@ -86,6 +86,8 @@ std::uint64_t position(Handle channel);
 bool playStream(Handle stream, bool flush, unsigned flags);
 // Plays a module from its position; it loops when loaded with kModuleLoop.
 bool playModule(Handle module);
+// Stops a stream or module where it is; playing it again goes on from there.
+bool pause(Handle channel);
 
 // The error code of the last call.
 int errorCode();

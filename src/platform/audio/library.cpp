@@ -223,6 +223,17 @@ bool playModule(Handle handle) {
     return true;
 }
 
+bool pause(Handle handle) {
+    auto& s = enter();
+    std::lock_guard<std::mutex> guard(s.mixer.lock);
+    detail::Channel* channel = s.mixer.find(handle);
+    if (!channel) {
+        return fail(kErrorHandle);
+    }
+    channel->playing = false;
+    return true;
+}
+
 int errorCode() {
     return state().error;
 }

@@ -91,6 +91,18 @@ unsigned virtualKey(SDL_Keycode key) {
             return kKeyRight;
         case SDLK_DOWN:
             return kKeyDown;
+        case SDLK_PAGEUP:
+            return kKeyPageUp;
+        case SDLK_PAGEDOWN:
+            return kKeyPageDown;
+        case SDLK_HOME:
+            return kKeyHome;
+        case SDLK_END:
+            return kKeyEnd;
+        case SDLK_LEFTBRACKET:
+            return kKeyBracketLeft;
+        case SDLK_RIGHTBRACKET:
+            return kKeyBracketRight;
         default:
             return 0;
     }
@@ -228,6 +240,12 @@ Window* createMessageWindow(std::string_view className) {
     w->windowClass = c;
     windows.push_back(std::move(w));
     return windows.back().get();
+}
+
+void setResizable(Window* window, bool resizable) {
+    if (alive(window) && window->sdl && !window->fullscreen) {
+        SDL_SetWindowResizable(window->sdl, resizable ? SDL_TRUE : SDL_FALSE);
+    }
 }
 
 void showWindow(Window* window) {

@@ -26,11 +26,18 @@ constexpr unsigned kKeyTab = 0x09;
 constexpr unsigned kKeyReturn = 0x0D;
 constexpr unsigned kKeyEscape = 0x1B;
 constexpr unsigned kKeySpace = 0x20;
+constexpr unsigned kKeyPageUp = 0x21;
+constexpr unsigned kKeyPageDown = 0x22;
+constexpr unsigned kKeyEnd = 0x23;
+constexpr unsigned kKeyHome = 0x24;
 constexpr unsigned kKeyLeft = 0x25;
 constexpr unsigned kKeyUp = 0x26;
 constexpr unsigned kKeyRight = 0x27;
 constexpr unsigned kKeyDown = 0x28;
 constexpr unsigned kKeyF1 = 0x70;  // F1 to F12 follow
+// Letters and digits are their capital ASCII codes.
+constexpr unsigned kKeyBracketLeft = 0xDB;
+constexpr unsigned kKeyBracketRight = 0xDD;
 
 struct Message {
     Window* window = nullptr;  // null for thread messages such as kMessageQuit
@@ -58,6 +65,8 @@ const std::string& lastWindowError();
 // (the dialog toolkit). Null when the class is unknown.
 Window* createMessageWindow(std::string_view className);
 void showWindow(Window* window);
+// Lets the user resize a window (not a full-screen one); the picture is scaled to its size.
+void setResizable(Window* window, bool resizable);
 void updateWindow(Window* window);
 // Delivers kMessageDestroy to the window's procedure, then frees the window.
 bool destroyWindow(Window* window);

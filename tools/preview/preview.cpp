@@ -1,0 +1,266 @@
+#include "preview.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+
+#include "app/music_player.h"
+#include "layers/layer.h"
+#include "platform/os/clock.h"
+#include "platform/os/window.h"
+
+namespace {
+
+double clockSeconds() {
+    return os::milliseconds() * 0.001;
+}
+
+// Line `number` (counted from 1) of script.txt as it is now; empty when there is none.
+std::string scriptLine(int number) {
+    std::ifstream file("script.txt");
+    std::string line;
+    for (int i = 1; std::getline(file, line); ++i) {
+        if (i == number) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            return line;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+bool Preview::start(const PreviewOptions& options) {
+    if (!live.start(options.noSound)) {
+        return false;
+    }
+    const Demo& demo = live.demo();
+    transport = std::make_unique<Transport>(demo.startTime, demo.endTime,
+                                            options.hasAt ? options.at : demo.startTime);
+    os::setResizable(demo.display->window, true);
+    watch = std::make_unique<os::FolderWatch>(std::vector<std::string>{".", "tavara"});
+    status.reserve(256);
+    takeMessageLines();
+    lastClock = clockSeconds();
+    rateSince = lastClock;
+    followMusic();
+    return true;
+}
+
+void Preview::takeKey(unsigned key) {
+    Transport& t = *transport;
+    if (key >= '1' && key <= '9') {
+        // The next start of a layer with that number after the time, else the first one.
+        const int number = static_cast<int>(key - '0');
+        double first = -1.0, next = -1.0;
+        for (const LayerDescription& layer : live.description().layers) {
+            if (layer.number != number) {
+                continue;
+            }
+            if (first < 0 || layer.start < first) {
+                first = layer.start;
+            }
+            if (layer.start > t.time + 1e-3 && (next < 0 || layer.start < next)) {
+                next = layer.start;
+            }
+        }
+        if (first >= 0) {
+            t.jumpTo(next >= 0 ? next : first);
+        }
+    } else {
+        switch (key) {
+            case os::kKeySpace:
+                t.togglePause();
+                break;
+            case os::kKeyLeft:
+                t.jumpBy(-1);
+                break;
+            case os::kKeyRight:
+                t.jumpBy(1);
+                break;
+            case os::kKeyPageUp:
+                t.jumpBy(-10);
+                break;
+            case os::kKeyPageDown:
+                t.jumpBy(10);
+                break;
+            case os::kKeyHome:
+                t.jumpTo(t.start);
+                break;
+            case os::kKeyEnd:
+                t.jumpTo(t.end);
+                break;
+            case os::kKeyBracketLeft:
+                t.setSpeed(t.speed / 2);
+                break;
+            case os::kKeyBracketRight:
+                t.setSpeed(t.speed * 2);
+                break;
+            case os::kKeyF1:
+                showStatus = !showStatus;
+                return;
+            default:
+                return;
+        }
+    }
+    followMusic();
+    std::printf("preview: %.3f s, speed %g, %s\n", t.time, t.speed,
+                t.paused ? "paused" : "playing");
+    std::fflush(stdout);
+}
+
+// The music plays at speed 1 only, from the file's second that is the timeline's time (both
+// began together at the start second); otherwise it waits at that second.
+void Preview::followMusic() {
+    Demo& demo = live.demo();
+    const bool heard = !transport->paused && transport->speed == 1.0;
+    musicPaused = !heard;
+    if (!demo.music) {
+        return;
+    }
+    const bool placed = demo.music->moveTo(transport->time);
+    if (heard && placed) {
+        demo.music->play();
+    } else {
+        demo.music->pause();  // also past the music's end
+    }
+}
+
+void Preview::takeChanges(double now) {
+    std::vector<std::string> changed;
+    if (watch->takeChanges(changed)) {
+        for (std::string& path : changed) {
+            if (std::find(pendingChanges.begin(), pendingChanges.end(), path) ==
+                pendingChanges.end()) {
+                pendingChanges.push_back(std::move(path));
+            }
+        }
+        lastChangeAt = now;
+    }
+    if (pendingChanges.empty() || now - lastChangeAt < kQuietSeconds) {
+        return;
+    }
+    std::vector<std::string> paths;
+    paths.swap(pendingChanges);
+    if (live.reload(paths)) {
+        transport->setLimits(live.demo().startTime, live.demo().endTime);
+        takeMessageLines();
+        followMusic();
+        std::printf(
+            "preview: %s at %.3f s\n",
+            live.failing() ? "the change failed, the last good production plays" : "built again",
+            transport->time);
+        std::fflush(stdout);
+    }
+}
+
+void Preview::step() {
+    const double now = clockSeconds();
+    const bool wasPaused = transport->paused;
+    transport->advance(now - lastClock);
+    lastClock = now;
+    if (transport->paused != wasPaused) {
+        followMusic();  // the end was reached
+    }
+    takeChanges(now);
+    ++rateFrames;
+    if (now - rateSince >= 1.0) {
+        rate = rateFrames / (now - rateSince);
+        rateFrames = 0;
+        rateSince = now;
+    }
+    draw();
+}
+
+const std::string& Preview::statusLine() {
+    const Transport& t = *transport;
+    char text[64];
+    std::snprintf(text, sizeof text, "%8.2f s  %5.1f fps  x%g%s  layers", t.time, rate, t.speed,
+                  t.paused ? "  paused" : "");
+    status = text;
+    // Layers are in number order: each number once.
+    bool any = false;
+    int last = 0;
+    for (const auto& layer : live.demo().layers) {
+        if (layer->visibleAt(static_cast<float>(t.time)) && (!any || layer->number != last)) {
+            std::snprintf(text, sizeof text, " %d", layer->number);
+            status += text;
+            any = true;
+            last = layer->number;
+        }
+    }
+    if (!any) {
+        status += " -";
+    }
+    return status;
+}
+
+void Preview::takeMessageLines() {
+    messages = messageLines();
+}
+
+std::vector<std::string> Preview::messageLines() const {
+    std::vector<std::string> lines;
+    // The engine's messages name a line as "line 12" or "12th line".
+    static const std::regex named(R"((?:line (\d+))|(?:(\d+)th line))");
+    for (const std::string& message : live.errors()) {
+        lines.push_back(message);
+        std::smatch match;
+        if (std::regex_search(message, match, named)) {
+            const int number = std::stoi(match[1].matched ? match[1].str() : match[2].str());
+            lines.push_back("  " + std::to_string(number) + ": " + scriptLine(number));
+        }
+    }
+    if (live.failing()) {
+        lines.push_back(live.builds() > 0 ? "(the last good production plays on)"
+                                          : "(nothing built yet: save a fix)");
+    }
+    return lines;
+}
+
+void Preview::draw() {
+    Demo& demo = live.demo();
+    Display& display = *demo.display;
+    gfx::Device& device = *display.device();
+    // The text uses the whole window, also the bands that the production's viewport leaves,
+    // which are cleared for it.
+    const gfx::Viewport productionViewport = device.viewport();
+    gfx::Viewport whole = productionViewport;
+    whole.x = 0;
+    whole.y = 0;
+    whole.width = display.backBuffer.width;
+    whole.height = display.backBuffer.height;
+    // The layers read the Demo's clock; it is set so that it reads the preview's time.
+    demo.timer.origin = static_cast<float>(clockSeconds() - transport->time);
+    display.beginFrame();
+    device.setViewport(whole);
+    device.clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
+    device.setViewport(productionViewport);
+    display.clear();
+    for (const auto& layer : demo.layers) {
+        const float t = static_cast<float>(demo.timer.now());
+        if (layer->visibleAt(t)) {
+            layer->render(display, demo.timer);
+        }
+    }
+    if (display.font) {
+        const int width = static_cast<int>(whole.width);
+        const int height = static_cast<int>(whole.height);
+        device.setViewport(whole);
+        display.font->begin();
+        int top = 10;
+        for (const std::string& line : messages) {
+            top += display.font->drawText(line, {10, top, width - 10, height}, 0, 0xFFFF6060);
+        }
+        if (showStatus) {
+            display.font->drawText(statusLine(), {10, height - 34, width - 10, height}, 0,
+                                   0xFFFFFFFF);
+        }
+        display.font->end();
+        device.setViewport(productionViewport);
+    }
+    display.endFrame(demo.timer);
+}

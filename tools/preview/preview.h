@@ -1,0 +1,59 @@
+#pragma once
+// The author's preview: the production in a window, its time under the keyboard's control, the
+// music following every move, and the production built again whenever its files change.
+//
+//   Preview preview;
+//   if (!preview.start(options)) return 1;
+//   ... for each key: preview.takeKey(key);   when no message waits: preview.step();
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "live_production.h"
+#include "platform/os/folder_watch.h"
+#include "preview_options.h"
+#include "transport.h"
+
+class Preview {
+  public:
+    // Builds the production in its window and watches its folders; false when no window could
+    // be made.
+    bool start(const PreviewOptions& options);
+    // One key (os key codes): time control, speed, F1. Others are left to the window.
+    void takeKey(unsigned key);
+    // One frame: the clock moves the time, changed files are built again, the picture of the
+    // time is drawn with the status line and any messages.
+    void step();
+
+    // The status line as drawn: time, frames per second, speed, the layers visible now.
+    const std::string& statusLine();
+    // The messages of the last build, each followed by the script line it names: what is drawn
+    // over the picture.
+    std::vector<std::string> messageLines() const;
+
+    LiveProduction live;
+    std::unique_ptr<Transport> transport;
+    std::unique_ptr<os::FolderWatch> watch;
+    bool showStatus = true;
+
+    // Changes are built after the files have been quiet this long (a save is several events).
+    static constexpr double kQuietSeconds = 0.1;
+
+  private:
+    void followMusic();
+    void takeChanges(double now);
+    void draw();
+    void takeMessageLines();
+
+    double lastClock = 0.0;
+    std::vector<std::string> pendingChanges;
+    double lastChangeAt = 0.0;
+    bool musicPaused = false;
+    // Frames per second, counted over the last second of real time.
+    double rateSince = 0.0;
+    int rateFrames = 0;
+    double rate = 0.0;
+    std::string status;
+    std::vector<std::string> messages;  // drawn every frame, made after each build
+};

@@ -1,0 +1,64 @@
+#include "preview_options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+const char* const kPreviewUsage =
+    "usage: nuppeliko-preview [--at SECONDS] [--no-sound] [PRODUCTION_DIR]\n"
+    "Plays the production in PRODUCTION_DIR (default: the current directory) in a window, in\n"
+    "the mode its script names, without the setup dialog, and plays it again as soon as\n"
+    "script.txt or a file of the data folder tavara/ changes, at the same timeline time.\n"
+    "A script or file that fails is shown on the picture with its message, and the last\n"
+    "production that built keeps playing; saving the fix brings it back.\n"
+    "  --at SECONDS    start at that timeline time (default: the script's start)\n"
+    "  --no-sound      play no music\n"
+    "  --help          show this text\n"
+    "Keys:\n"
+    "  Space           pause, play on\n"
+    "  Left, Right     one second back, forward\n"
+    "  Page Up, Down   ten seconds back, forward\n"
+    "  Home, End       the start, the end of the timeline\n"
+    "  1 to 9          the start of the next layer with that number (again: the one after)\n"
+    "  [ ]             half, double the speed (the music is heard at speed 1 only)\n"
+    "  F1              hide or show the status line (time, frames per second, speed, layers)\n"
+    "  Escape          quit\n"
+    "The music follows every move. At the end the picture stays; Space plays from the start.\n"
+    "Exit status: 0 after Escape or closing the window, 1 when no window could be made,\n"
+    "2 bad usage.\n";
+
+bool parsePreviewOptions(int argc, char** argv, PreviewOptions& options, bool& help,
+                         std::string& error) {
+    help = false;
+    bool folderGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--no-sound") {
+            options.noSound = true;
+        } else if (arg == "--at") {
+            if (i + 1 >= argc) {
+                error = "--at needs a number of seconds";
+                return false;
+            }
+            char* end = nullptr;
+            options.at = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !std::isfinite(options.at)) {
+                error = std::string("--at needs a number of seconds, not ") + argv[i];
+                return false;
+            }
+            options.hasAt = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            error = "unknown option " + std::string(arg);
+            return false;
+        } else if (folderGiven) {
+            error = "only one production folder can be given";
+            return false;
+        } else {
+            options.productionDir = std::string(arg);
+            folderGiven = true;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The preview's command line: [--at SECONDS] [--no-sound] [PRODUCTION_DIR], and --help.
+
+#include <string>
+
+extern const char* const kPreviewUsage;
+
+struct PreviewOptions {
+    std::string productionDir = ".";
+    bool hasAt = false;
+    double at = 0.0;
+    bool noSound = false;
+};
+
+// False with the reason in `error` for a command line it cannot take; `help` is set by --help.
+bool parsePreviewOptions(int argc, char** argv, PreviewOptions& options, bool& help,
+                         std::string& error);
