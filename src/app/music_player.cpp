@@ -1,5 +1,6 @@
 #include "app/music_player.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/audio/audio.h"
@@ -57,7 +58,13 @@ void MusicPlayer::pause() {
 }
 
 bool MusicPlayer::moveTo(double seconds) {
-    return audio::setPositionSeconds(stream ? stream : module, seconds);
+    const audio::Handle channel = stream ? stream : module;
+    // Both kinds play in a loop, so a later second is heard in a later pass.
+    const double length = audio::lengthSeconds(channel);
+    if (length > 0 && seconds >= length) {
+        seconds = std::fmod(seconds, length);
+    }
+    return audio::setPositionSeconds(channel, seconds);
 }
 
 void MusicPlayer::fail(const char* text, const std::string& reason) {

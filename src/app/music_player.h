@@ -29,7 +29,8 @@ class MusicPlayer {
     void play();
     void pause();
     // Moves to that second of the file, to the nearest frame of the mix, also while playing;
-    // false (and no move) before 0 or past the end.
+    // a second past the end is taken in the pass of the loop it falls in. False (and no move)
+    // before 0, or past the end of a stream whose length is not known.
     bool moveTo(double seconds);
     // Shows "Error(<code>): <text>" with the caption "BASS ERROR!", with the reason on
     // standard error, and releases the audio library.

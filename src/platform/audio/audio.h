@@ -86,6 +86,9 @@ std::uint64_t position(Handle channel);
 bool playStream(Handle stream, bool flush, unsigned flags);
 // Plays a module from its position; it loops when loaded with kModuleLoop.
 bool playModule(Handle module);
+// One pass of a stream or module in seconds; negative when not known (a stream whose file
+// does not state it, before its end was reached) or not a handle.
+double lengthSeconds(Handle channel);
 // Stops a stream or module where it is; playing it again goes on from there.
 bool pause(Handle channel);
 

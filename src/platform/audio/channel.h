@@ -15,6 +15,8 @@ class Channel {
     virtual bool seek(std::int64_t frame) = 0;
     // The output frame the next mixInto starts at.
     virtual std::int64_t frame() const = 0;
+    // One pass in seconds; negative when not known (yet).
+    virtual double length() const = 0;
 
     bool playing = false;
     bool loop = false;

@@ -223,6 +223,17 @@ bool playModule(Handle handle) {
     return true;
 }
 
+double lengthSeconds(Handle handle) {
+    auto& s = enter();
+    std::lock_guard<std::mutex> guard(s.mixer.lock);
+    detail::Channel* channel = s.mixer.find(handle);
+    if (!channel) {
+        fail(kErrorHandle);
+        return -1.0;
+    }
+    return channel->length();
+}
+
 bool pause(Handle handle) {
     auto& s = enter();
     std::lock_guard<std::mutex> guard(s.mixer.lock);

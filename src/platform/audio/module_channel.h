@@ -24,6 +24,7 @@ class ModuleChannel : public Channel {
     bool seekOrderRow(int order, int row);
     std::int64_t frame() const override { return outFrame; }
     double duration() const;
+    double length() const override { return duration(); }
 
   private:
     double rowStartAtOrBefore(double seconds);

@@ -45,6 +45,11 @@ bool StreamChannel::seek(std::int64_t frame) {
     return true;
 }
 
+double StreamChannel::length() const {
+    const std::int64_t frames = fileFrames >= 0 ? fileFrames : decoder->frames;
+    return frames >= 0 && decoder->rate > 0 ? static_cast<double>(frames) / decoder->rate : -1.0;
+}
+
 bool StreamChannel::moveTo(std::int64_t to, std::int64_t toFraction) {
     // The interpolator needs the frame before, so the window starts there.
     const std::int64_t from = std::max<std::int64_t>(0, to - 1);

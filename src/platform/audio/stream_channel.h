@@ -18,6 +18,7 @@ class StreamChannel : public Channel {
     explicit StreamChannel(std::unique_ptr<Decoder> source);
 
     int mixInto(float* out, int frames) override;
+    double length() const override;
     bool seek(std::int64_t frame) override;
     // Within the file, also when looping.
     std::int64_t frame() const override;
