@@ -19,6 +19,7 @@
 #include "platform/gfx/image_file.h"
 #include "platform/os/platform.h"
 #include "platform/os/window.h"
+#include "support/headless.h"
 #include "support/process.h"
 #include "support/xvfb.h"
 
@@ -43,6 +44,7 @@ TEST(DisplayChild, Run) {
     std::istringstream(request) >> width >> height >> bpp >> full >> red >> green >> blue;
     std::string error;
     ASSERT_TRUE(os::start(os::Config{}, error)) << error;
+    gfx::selectBackend(testing_support::glBackend());
     {
         Display display;
         display.setBackground(red, green, blue);
