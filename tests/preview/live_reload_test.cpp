@@ -19,6 +19,8 @@
 #include "platform/os/clock.h"
 #include "platform/os/window.h"
 #include "preview/preview.h"
+#include "resources/resource_cache.h"
+#include "scene/scene.h"
 #include "support/headless.h"
 
 namespace {
@@ -184,6 +186,56 @@ TEST_F(LiveReload, AHalfWrittenPictureIsRetriedUntilItIsWhole) {
     stepUntilTaken(1, true);
     EXPECT_FALSE(preview->live.failing());
     EXPECT_EQ(preview->live.builds(), 2);
+    preview->step();
+    EXPECT_EQ(picture(), before);
+}
+
+const Resource* texture(Demo& demo, const std::string& name) {
+    return ResourceCache::find(demo.textures.resources, name);
+}
+
+// Every object the old production made is alive until the new one is built, so a new object
+// never has the address of an old one: the same address is the same object, kept.
+TEST_F(LiveReload, OnlyTheFileThatChangedIsReadAgain) {
+    start(14.0, false);
+    preview->takeKey(os::kKeySpace);
+    preview->step();
+    const auto before = picture();
+    auto demo = [&]() -> Demo& { return preview->live.demo(); };
+    ASSERT_EQ(demo().scenes.size(), 1u);
+    const Scene* scene = demo().scenes[0].get();
+    const Resource* backdrop = texture(demo(), "backdrop.png");
+    const Resource* emblem = texture(demo(), "emblem.png");
+    const MusicPlayer* music = demo().music.get();
+    ASSERT_TRUE(backdrop && emblem && music);
+
+    saveByRename("tavara/backdrop.png", readText("tavara/backdrop.png"));
+    stepUntilTaken(1, false);
+    ASSERT_EQ(preview->live.builds(), 2);
+    EXPECT_EQ(demo().scenes[0].get(), scene);
+    EXPECT_NE(texture(demo(), "backdrop.png"), backdrop) << "read again";
+    EXPECT_EQ(texture(demo(), "emblem.png"), emblem);
+    EXPECT_EQ(demo().music.get(), music);
+    backdrop = texture(demo(), "backdrop.png");
+
+    saveByRename("tavara/scene.3ds", readText("tavara/scene.3ds"));
+    stepUntilTaken(2, false);
+    ASSERT_EQ(preview->live.builds(), 3);
+    EXPECT_NE(demo().scenes[0].get(), scene) << "read again";
+    EXPECT_EQ(texture(demo(), "backdrop.png"), backdrop);
+    EXPECT_EQ(texture(demo(), "emblem.png"), emblem);
+    EXPECT_EQ(demo().music.get(), music);
+
+    saveByRename("tavara/tune.mod", readText("tavara/tune.mod"));
+    stepUntilTaken(3, false);
+    ASSERT_EQ(preview->live.builds(), 4);
+    EXPECT_EQ(texture(demo(), "backdrop.png"), backdrop);
+    ASSERT_TRUE(demo().music);
+    const double length = audio::lengthSeconds(demo().music->module);
+    EXPECT_NEAR(static_cast<double>(audio::position(demo().music->module)) / (4.0 * 44100),
+                std::fmod(14.0, length), 1e-4)
+        << "the new music at the same time";
+    EXPECT_DOUBLE_EQ(preview->transport->time, 14.0);
     preview->step();
     EXPECT_EQ(picture(), before);
 }

@@ -7,6 +7,7 @@
 #include "app/music_player.h"
 #include "app/startup.h"
 #include "layers/layer.h"
+#include "platform/os/files.h"
 #include "resources/texture.h"
 #include "scene/scene.h"
 #include "script/script.h"
@@ -156,9 +157,10 @@ bool LiveProduction::rebuild(const ProductionDescription& production,
     next->endTime = production.endTime;
 
     // A changed file that is no texture, scene or music of the production may be an alpha map,
-    // which a texture does not name: the textures that have one are read again then.
+    // which a texture does not name: the textures that have one are read again then. An editor's
+    // temporary file, gone by now, is none.
     auto known = [&](const std::string& name) {
-        if (name == folded(good.musicName)) {
+        if (name == folded(good.musicName) || os::resolvePath(kDataFolder + name).empty()) {
             return true;
         }
         for (const auto& scene : old.scenes) {
