@@ -21,7 +21,7 @@ bool ChunkReader::loadFile(std::string_view path) {
     }
     std::rewind(file);
     // Not zero-filled: every byte is read over, and the bounds are those actually read.
-    data = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<size_t>(length));
+    data.reset(new std::uint8_t[static_cast<size_t>(length)]);
     const size_t got = std::fread(data.get(), 1, static_cast<size_t>(length), file);
     size = static_cast<std::int32_t>(got);
     std::fclose(file);
@@ -30,7 +30,7 @@ bool ChunkReader::loadFile(std::string_view path) {
 
 void ChunkReader::setData(const void* bytes, std::int32_t count) {
     size = count > 0 ? count : 0;
-    data = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<size_t>(size));
+    data.reset(new std::uint8_t[static_cast<size_t>(size)]);
     if (size > 0) {
         std::memcpy(data.get(), bytes, static_cast<size_t>(size));
     }

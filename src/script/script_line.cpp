@@ -1,8 +1,7 @@
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <clocale>
 #include <cstdint>
-#include <limits>
+#include <cstdlib>
 
 #include "core/error_box.h"
 #include "script/script.h"
@@ -52,24 +51,17 @@ float readFloat(const std::string& s) {
         negative = s[i] == '-';
         ++i;
     }
-    // Gather the number in the form from_chars takes: digits, ".", digits, "e", exponent.
+    // Gather the number in a form strtof reads the same everywhere: digits, the C library's
+    // decimal point, digits, "e", exponent. Nothing else (hex, "inf", "nan") can get in.
     std::string number;
-    long long magnitude = 0;  // decimal position of the first significant digit, for overflow
-    bool significant = false;
     std::size_t digits = 0;
     for (; i < s.size() && isDigit(s[i]); ++i, ++digits) {
         number += s[i];
-        significant = significant || s[i] != '0';
-        magnitude += significant ? 1 : 0;
     }
     if (i < s.size() && s[i] == '.') {
-        number += '.';
+        number += std::localeconv()->decimal_point;
         for (++i; i < s.size() && isDigit(s[i]); ++i, ++digits) {
             number += s[i];
-            if (!significant) {
-                significant = s[i] != '0';
-                --magnitude;
-            }
         }
     }
     if (digits == 0) {
@@ -83,21 +75,15 @@ float readFloat(const std::string& s) {
         }
         if (j < s.size() && isDigit(s[j])) {
             number += exponentNegative ? "e-" : "e";
-            long long exponent = 0;
             for (; j < s.size() && isDigit(s[j]); ++j) {
                 number += s[j];
-                exponent = std::min(exponent * 10 + (s[j] - '0'), 1000000000LL);
             }
-            magnitude += exponentNegative ? -exponent : exponent;
         }
     }
     // Rounded once, straight to the nearest float: through a double first, a decimal just above
-    // the largest float (its own printed form, 3.4028235e38) would become infinite.
-    float value = 0.0f;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        value = magnitude > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
-    }
+    // the largest float (its own printed form, 3.4028235e38) would become infinite. Out of range
+    // is already the right answer: infinity above, the nearest subnormal or zero below.
+    const float value = std::strtof(number.c_str(), nullptr);
     return negative ? -value : value;
 }
 
