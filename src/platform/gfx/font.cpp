@@ -1,6 +1,5 @@
 #include "platform/gfx/font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -10,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+
+#include "platform/gfx/font_face.h"
 
 namespace gfx {
 
@@ -25,35 +26,6 @@ struct Glyph {
     int left = 0, top = 0, width = 0, height = 0;  // bitmap box relative to pen and baseline
     int advance = 0;
 };
-
-// The face file fontconfig picks for a family name and weight; empty when none.
-std::string findFace(std::string_view family, int weight, int& index) {
-    if (!FcInit()) {
-        return {};
-    }
-    const std::string name(family);
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight > 0 ? weight : 400));
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string path;
-    if (match) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            path = reinterpret_cast<const char*>(file);
-        }
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) {
-            index = 0;
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return path;
-}
 
 class TextureFont : public Font {
   public:
@@ -347,7 +319,7 @@ int TextureFont::drawText(std::string_view text, const Rect& rect, std::uint32_t
 
 std::unique_ptr<Font> Font::create(Device& device, std::string_view face, int height, int weight) {
     int index = 0;
-    const std::string path = findFace(face, weight, index);
+    const std::string path = findFontFace(face, weight, index);
     // GDI reads a negative height as the character height without internal leading; the cell
     // is then a little taller. Both come here as a cell height.
     const int cell = height < 0 ? static_cast<int>(std::lround(-height * 1.15)) : height;
