@@ -3,6 +3,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/gfx/backend.h"
@@ -26,20 +27,34 @@ std::string logOf(GLuint object, bool isProgram) {
     return log;
 }
 
-unsigned compile(GLenum type, const char* source, std::string& error) {
+unsigned compile(GLenum type, const char* definitions, const char* body, std::string& error) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[] = {gles::kVersion, definitions, body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                " shader: " + logOf(shader, false);
         glDeleteShader(shader);
         return 0;
     }
     return shader;
+}
+
+// The fragment shader's constants for a program made for `stages`.
+std::string definitionsFor(const gles::Stages& stages) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "#define STAGE_COUNT %d\n#define COLOR_STAGE0 ivec3(%d, %d, %d)\n"
+                  "#define COLOR_STAGE1 ivec3(%d, %d, %d)\n#define ALPHA_STAGE0 ivec3(%d, %d, %d)\n"
+                  "#define ALPHA_STAGE1 ivec3(%d, %d, %d)\n#define ALPHA_FUNC %d\n",
+                  stages.count, stages.color[0][0], stages.color[0][1], stages.color[0][2],
+                  stages.color[1][0], stages.color[1][1], stages.color[1][2], stages.alpha[0][0],
+                  stages.alpha[0][1], stages.alpha[0][2], stages.alpha[1][0], stages.alpha[1][1],
+                  stages.alpha[1][2], stages.alphaFunc);
+    return text;
 }
 
 // A 16-bit texel from the old A-R-G-B order to the ES R-G-B-A one.
@@ -54,34 +69,67 @@ std::uint16_t rgba4444(std::uint16_t argb, bool hasAlpha) {
 
 GlesDevice::~GlesDevice() {
     useContext();
-    glDeleteProgram(program);
+    for (const Program& program : programs) {
+        glDeleteProgram(program.name);
+    }
 }
 
 bool GlesDevice::start(std::string& error) {
     if (!startShared(error)) {
         return false;
     }
-    const GLuint vertex = compile(GL_VERTEX_SHADER, gles::kVertexShader, error);
-    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, gles::kFragmentShader, error) : 0;
+    glEnableVertexAttribArray(gles::kPosition);
+    // The program of the default states, made now so that a shader the driver refuses shows at
+    // once.
+    gles::Uniforms uniforms;
+    gles::Stages stages;
+    gles::uniformsFor(state, mode.width, mode.height, false, uniforms, stages);
+    return useProgram(stages, error);
+}
+
+bool GlesDevice::useProgram(const gles::Stages& stages, std::string& error) {
+    std::size_t index = 0;
+    while (index < programs.size() && differs(programs[index].stages, stages)) {
+        ++index;
+    }
+    if (index == programs.size() && !makeProgram(stages, error)) {
+        return false;
+    }
+    if (currentProgram != index) {
+        glUseProgram(programs[index].name);
+        currentProgram = index;
+        ++counted.stateChanges;
+    }
+    return true;
+}
+
+bool GlesDevice::makeProgram(const gles::Stages& stages, std::string& error) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, "", gles::kVertexShader, error);
+    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, definitionsFor(stages).c_str(),
+                                             gles::kFragmentShader, error)
+                                   : 0;
     if (!fragment) {
         glDeleteShader(vertex);
         return false;
     }
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
+    const GLuint name = glCreateProgram();
+    glAttachShader(name, vertex);
+    glAttachShader(name, fragment);
+    glLinkProgram(name);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(name, GL_LINK_STATUS, &ok);
     if (!ok) {
-        error = "shader program: " + logOf(program, true);
+        error = "shader program: " + logOf(name, true);
+        glDeleteProgram(name);
         return false;
     }
-    glUseProgram(program);
-    auto at = [this](const char* name) { return glGetUniformLocation(program, name); };
-    Locations& l = locations;
+    Program program;
+    program.stages = stages;
+    program.name = name;
+    auto at = [name](const char* uniform) { return glGetUniformLocation(name, uniform); };
+    Locations& l = program.locations;
     l.projection = at("uProjection");
     l.modelview = at("uModelview");
     l.normalMatrix = at("uNormalMatrix");
@@ -104,15 +152,18 @@ bool GlesDevice::start(std::string& error) {
     l.materialPower = at("uMaterialPower");
     l.texGen = at("uTexGen");
     l.textureMatrix = at("uTextureMatrix");
-    l.stageCount = at("uStageCount");
-    l.colorStage = at("uColorStage");
-    l.alphaStage = at("uAlphaStage");
-    l.alphaFunc = at("uAlphaFunc");
     l.alphaRef = at("uAlphaRef");
+    glUseProgram(name);
     glUniform1i(at("uTexture0"), 0);
     glUniform1i(at("uTexture1"), 1);
-    glEnableVertexAttribArray(gles::kPosition);
-    return glGetError() == GL_NO_ERROR || (error = "the shader program's set-up failed", false);
+    currentProgram = programs.size();
+    programs.push_back(program);
+    ++counted.stateChanges;
+    if (glGetError() != GL_NO_ERROR) {
+        error = "the shader program's set-up failed";
+        return false;
+    }
+    return true;
 }
 
 const void* GlesDevice::texelsToSend(const GlTexture& texture, std::uint32_t index,
@@ -203,8 +254,11 @@ bool GlesDevice::sendVertexArrays(std::uint32_t baseVertex, std::uint32_t firstV
 }
 
 void GlesDevice::sendUniforms() {
-    const bool all = shared.everything;
-    const Locations& l = locations;
+    Program& program = programs[currentProgram];
+    gles::Uniforms& sentUniforms = program.sent;
+    const bool all = shared.everything || !program.sentOnce;
+    program.sentOnce = true;
+    const Locations& l = program.locations;
     auto changed = [&](const auto& want, auto& have) {
         if (!all && !differs(want, have)) {
             return false;
@@ -250,13 +304,8 @@ void GlesDevice::sendUniforms() {
         glUniform1iv(l.texGen, kStageCount, x.generate);
         glUniformMatrix4fv(l.textureMatrix, kStageCount, GL_FALSE, &x.matrix[0].m[0][0]);
     }
-    const gles::Stages& st = wanted.stages;
-    if (changed(st, sentUniforms.stages)) {
-        glUniform1i(l.stageCount, st.count);
-        glUniform3iv(l.colorStage, kStageCount, &st.color[0][0]);
-        glUniform3iv(l.alphaStage, kStageCount, &st.alpha[0][0]);
-        glUniform1i(l.alphaFunc, st.alphaFunc);
-        glUniform1f(l.alphaRef, st.alphaRef);
+    if (changed(wanted.alphaRef, sentUniforms.alphaRef)) {
+        glUniform1f(l.alphaRef, wanted.alphaRef);
     }
 }
 
@@ -272,9 +321,13 @@ bool GlesDevice::prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex
     sendViewport(screenSpace);
     sendSharedRenderStates();
     shared.render = state.render;
-    gles::uniformsFor(state, mode.width, mode.height, screenSpace, wanted);
+    gles::uniformsFor(state, mode.width, mode.height, screenSpace, wanted, wantedStages);
+    std::string error;
+    if (!useProgram(wantedStages, error)) {
+        return false;
+    }
     sendUniforms();
-    for (int unit = 0; unit < wanted.stages.count; ++unit) {
+    for (int unit = 0; unit < wantedStages.count; ++unit) {
         sendStageTexture(unit);
     }
     shared.everything = false;

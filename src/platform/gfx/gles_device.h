@@ -1,8 +1,8 @@
 #pragma once
 // Private to the gfx service: the OpenGL ES 3 device (the API WebGL 2 has). It draws the
-// fixed-function states the engine sets with one shader program (gles_shaders.cpp) whose
-// uniforms, like the GL states of the compatibility-profile device, are sent by difference
-// against what the program last had. Indexed draws add the base vertex by moving the vertex
+// fixed-function states the engine sets with shader programs (gles_shaders.cpp) whose uniforms,
+// like the GL states of the compatibility-profile device, are sent by difference against what
+// the program last had. Indexed draws add the base vertex by moving the vertex
 // arrays' start, since OpenGL ES 3.0 draws no base vertex.
 
 #include <memory>
@@ -30,7 +30,16 @@ class GlesDevice : public GlDeviceBase {
             lightSpecular;
         int materialDiffuse, materialAmbient, materialSpecular, materialEmissive, materialPower;
         int texGen, textureMatrix;
-        int stageCount, colorStage, alphaStage, alphaFunc, alphaRef;
+        int alphaRef;
+    };
+    // One program per setup of the stages, made when first drawn with (the engine uses a
+    // handful), with the uniforms it was last sent: uniforms belong to their program.
+    struct Program {
+        gles::Stages stages;
+        unsigned name = 0;
+        Locations locations{};
+        gles::Uniforms sent;
+        bool sentOnce = false;
     };
 
     bool prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex,
@@ -43,11 +52,16 @@ class GlesDevice : public GlDeviceBase {
 
     bool sendVertexArrays(std::uint32_t baseVertex, std::uint32_t firstVertex,
                           std::uint32_t vertexCount);
+    // Makes the program for `stages` current, making it first if need be; false with `error`
+    // when the driver refuses it.
+    bool useProgram(const gles::Stages& stages, std::string& error);
+    bool makeProgram(const gles::Stages& stages, std::string& error);
     void sendUniforms();
 
-    unsigned program = 0;
-    Locations locations{};
-    gles::Uniforms wanted, sentUniforms;
+    std::vector<Program> programs;
+    std::size_t currentProgram = ~std::size_t{0};
+    gles::Uniforms wanted;
+    gles::Stages wantedStages;
     std::vector<std::uint8_t> texels;  // a texture level converted to the ES formats
 };
 

@@ -2,7 +2,9 @@
 
 namespace gfx::gles {
 
-const char* const kVertexShader = R"(#version 300 es
+const char* const kVersion = "#version 300 es\n";
+
+const char* const kVertexShader = R"(
 precision highp float;
 precision highp int;
 
@@ -99,7 +101,7 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 300 es
+const char* const kFragmentShader = R"(
 precision highp float;
 precision highp int;
 
@@ -110,10 +112,16 @@ in vec2 vTexCoord1;
 
 uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
-uniform int uStageCount;
-uniform ivec3 uColorStage[2];  // operation, first and second argument
-uniform ivec3 uAlphaStage[2];
-uniform int uAlphaFunc;  // the comparison, 8 (always) when the test is off
+// The stages and the alpha comparison are constants of each program, defined before this
+// text, so that the compiler keeps only the operations a program uses: STAGE_COUNT,
+// COLOR_STAGE0, COLOR_STAGE1, ALPHA_STAGE0, ALPHA_STAGE1 (operation, first and second argument)
+// and ALPHA_FUNC (the comparison, 8 (always) when the test is off).
+const int kStageCount = STAGE_COUNT;
+const ivec3 kColorStage0 = COLOR_STAGE0;
+const ivec3 kColorStage1 = COLOR_STAGE1;
+const ivec3 kAlphaStage0 = ALPHA_STAGE0;
+const ivec3 kAlphaStage1 = ALPHA_STAGE1;
+const int kAlphaFunc = ALPHA_FUNC;
 uniform float uAlphaRef;
 
 out vec4 fragColor;
@@ -187,14 +195,14 @@ bool passes(int compare, float alpha, float reference) {
 
 void main() {
     vec4 color = vPrimary;
-    if (uStageCount > 0) {
-        color = stage(uColorStage[0], uAlphaStage[0], color, texture(uTexture0, vTexCoord0));
+    if (kStageCount > 0) {
+        color = stage(kColorStage0, kAlphaStage0, color, texture(uTexture0, vTexCoord0));
     }
-    if (uStageCount > 1) {
-        color = stage(uColorStage[1], uAlphaStage[1], color, texture(uTexture1, vTexCoord1));
+    if (kStageCount > 1) {
+        color = stage(kColorStage1, kAlphaStage1, color, texture(uTexture1, vTexCoord1));
     }
     color.rgb = min(color.rgb + vSecondary, 1.0);
-    if (!passes(uAlphaFunc, color.a, uAlphaRef)) {
+    if (kAlphaFunc != 8 && !passes(kAlphaFunc, color.a, uAlphaRef)) {
         discard;
     }
     fragColor = color;

@@ -15,6 +15,8 @@ enum Attribute : unsigned {
     kTexCoord = 4
 };
 
+// The first line of both; the fragment shader's constants (see there) follow it.
+extern const char* const kVersion;
 extern const char* const kVertexShader;
 extern const char* const kFragmentShader;
 

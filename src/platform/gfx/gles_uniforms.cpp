@@ -81,7 +81,7 @@ int compareOrAlways(const DeviceState& state) {
 }  // namespace
 
 void uniformsFor(const DeviceState& state, std::uint32_t width, std::uint32_t height,
-                 bool screenSpace, Uniforms& out) {
+                 bool screenSpace, Uniforms& out, Stages& st) {
     Transforms& t = out.transforms;
     gl::drawTransforms(state, width, height, screenSpace, t.projection, t.modelview);
     normalMatrix(t.modelview, t.normalMatrix);
@@ -113,7 +113,7 @@ void uniformsFor(const DeviceState& state, std::uint32_t width, std::uint32_t he
         s.power = std::clamp(m.power, 0.0f, 128.0f);
     }
 
-    Stages& st = out.stages;
+    st = Stages{};
     st.count = gl::liveStages(state);
     for (int i = 0; i < kStageCount; ++i) {
         const auto& stage = state.stage[i];
@@ -123,6 +123,9 @@ void uniformsFor(const DeviceState& state, std::uint32_t width, std::uint32_t he
         out.texturing.generate[i] =
             static_cast<int>(gl::texCoordGeneration(state, i, screenSpace) >> 16);
         out.texturing.matrix[i] = gl::textureMatrix(state, i, screenSpace);
+        if (i >= st.count) {
+            continue;
+        }
         st.color[i][0] = value(StageSlot::ColorOp);
         st.color[i][1] = value(StageSlot::ColorArg1);
         st.color[i][2] = value(StageSlot::ColorArg2);
@@ -131,7 +134,7 @@ void uniformsFor(const DeviceState& state, std::uint32_t width, std::uint32_t he
         st.alpha[i][2] = value(StageSlot::AlphaArg2);
     }
     st.alphaFunc = compareOrAlways(state);
-    st.alphaRef = (renderValue(state, RenderSlot::AlphaRef) & 0xFF) / 255.0f;
+    out.alphaRef = (renderValue(state, RenderSlot::AlphaRef) & 0xFF) / 255.0f;
 }
 
 }  // namespace gfx::gles

@@ -31,24 +31,26 @@ struct Texturing {
     int generate[kStageCount] = {};
     Matrix matrix[kStageCount];
 };
-struct Stages {
-    int count = 0;
-    int color[kStageCount][3] = {}, alpha[kStageCount][3] = {};
-    int alphaFunc = 0;
-    float alphaRef = 0;
-};
 struct Uniforms {
     Transforms transforms;
     Lighting lighting;
     Lights lights;
     Surface surface;
     Texturing texturing;
-    Stages stages;
+    float alphaRef = 0;
+};
+
+// What a program is made for: the live stages' operations and arguments (zero past `count`) and
+// the alpha comparison, constants of its fragment shader.
+struct Stages {
+    int count = 0;
+    int color[kStageCount][3] = {}, alpha[kStageCount][3] = {};
+    int alphaFunc = 0;
 };
 
 // The uniforms a draw needs: pre-transformed vertices (`screenSpace`) with the back buffer's
-// size, or the world, view and projection with the lights and the material.
+// size, or the world, view and projection with the lights and the material; and the program.
 void uniformsFor(const DeviceState& state, std::uint32_t width, std::uint32_t height,
-                 bool screenSpace, Uniforms& out);
+                 bool screenSpace, Uniforms& out, Stages& program);
 
 }  // namespace gfx::gles
