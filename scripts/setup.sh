@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need; `setup.sh bench` also
-# the benchmark-only ones. The one package list of the project; a no-op when everything is present.
+# the benchmark-only ones, `setup.sh web` those of the web build. The one package list of the
+# project; a no-op when everything is present.
 set -euo pipefail
 
 packages=(
@@ -28,9 +29,13 @@ packages=(
 # Benchmark-only: the 3DS readers the benchmarks measure against (scripts/bench.sh asks for them).
 # The engine never links them, and the tests do not need them.
 bench_packages=(lib3ds-dev libassimp-dev)
-if [ "${1:-}" = bench ]; then
-  packages+=("${bench_packages[@]}")
-fi
+# Web build only (scripts/web_deps.sh, scripts/web_check.sh): the compiler, and dpkg-source to
+# unpack the decoders' source packages.
+web_packages=(emscripten dpkg-dev)
+case "${1:-}" in
+  bench) packages+=("${bench_packages[@]}") ;;
+  web) packages+=("${web_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
