@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -75,6 +76,12 @@ TEST(PreviewWindow, TheKeysMoveTheTimeAndF1HidesTheStatusLine) {
              fs::copy_options::recursive);
     ProcessOptions options;
     options.environment = {x.environment(), "SDL_AUDIODRIVER=dummy"};
+    // Under the address sanitizer: at exit, SDL has unloaded X libraries that the player keeps
+    // loaded through its dialog toolkit, and what they kept shows as a leak in an unknown module
+    // that no suppression can name. The preview's own code is leak-checked by the headless tests.
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+        options.environment.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+    }
     BackgroundProcess preview(
         {testing_support::programPath("nuppeliko-preview"), "--at", "4", production.string()},
         options);
