@@ -33,12 +33,26 @@ std::string scriptLine(int number) {
 
 }  // namespace
 
+double lastMoment(const ProductionDescription& production) {
+    const ProductionDescription unset;
+    if (production.endTime != unset.endTime) {
+        return production.endTime;
+    }
+    // Without "@end" the player goes on for ever: the preview ends where its last layer does.
+    const float openEnd = LayerDescription{}.end;
+    double last = production.startTime;
+    for (const LayerDescription& layer : production.layers) {
+        last = std::max(last, static_cast<double>(layer.end < openEnd ? layer.end : layer.start));
+    }
+    return last;
+}
+
 bool Preview::start(const PreviewOptions& options) {
     if (!live.start(options.noSound)) {
         return false;
     }
     const Demo& demo = live.demo();
-    transport = std::make_unique<Transport>(demo.startTime, demo.endTime,
+    transport = std::make_unique<Transport>(demo.startTime, lastMoment(live.description()),
                                             options.hasAt ? options.at : demo.startTime);
     os::setResizable(demo.display->window, true);
     watch = std::make_unique<os::FolderWatch>(std::vector<std::string>{".", "tavara"});
@@ -146,7 +160,7 @@ void Preview::takeChanges(double now) {
     std::vector<std::string> paths;
     paths.swap(pendingChanges);
     if (live.reload(paths)) {
-        transport->setLimits(live.demo().startTime, live.demo().endTime);
+        transport->setLimits(live.demo().startTime, lastMoment(live.description()));
         takeMessageLines();
         followMusic();
         std::printf(

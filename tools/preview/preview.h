@@ -15,6 +15,10 @@
 #include "preview_options.h"
 #include "transport.h"
 
+// Where End goes: the script's "@end", or without one the end of its last layer (the start of
+// a layer that never ends).
+double lastMoment(const ProductionDescription& production);
+
 class Preview {
   public:
     // Builds the production in its window and watches its folders; false when no window could

@@ -18,7 +18,7 @@ const char* const kPreviewUsage =
     "  Space           pause, play on\n"
     "  Left, Right     one second back, forward\n"
     "  Page Up, Down   ten seconds back, forward\n"
-    "  Home, End       the start, the end of the timeline\n"
+    "  Home, End       the start, the end of the timeline (without @end: of its last layer)\n"
     "  1 to 9          the start of the next layer with that number (again: the one after)\n"
     "  [ ]             half, double the speed (the music is heard at speed 1 only)\n"
     "  F1              hide or show the status line (time, frames per second, speed, layers)\n"

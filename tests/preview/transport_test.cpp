@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "preview/preview.h"
+#include "preview/transport.h"
+
+namespace {
+
+TEST(Transport, TheTimeStaysOnTheTimelineAndTheEndPausesIt) {
+    Transport t(2, 30, 50);
+    EXPECT_DOUBLE_EQ(t.time, 30) << "--at past the end";
+    EXPECT_TRUE(t.paused);
+    t.togglePause();
+    EXPECT_DOUBLE_EQ(t.time, 2) << "play from the end begins at the start";
+    EXPECT_FALSE(t.paused);
+    t.jumpBy(-10);
+    EXPECT_DOUBLE_EQ(t.time, 2);
+    t.advance(1.5);
+    EXPECT_DOUBLE_EQ(t.time, 3.5);
+    t.setSpeed(t.speed / 2);
+    t.advance(1);
+    EXPECT_DOUBLE_EQ(t.time, 4.0);
+    t.togglePause();
+    t.advance(5);
+    EXPECT_DOUBLE_EQ(t.time, 4.0) << "paused";
+    for (int i = 0; i < 20; ++i) {
+        t.setSpeed(t.speed * 2);
+    }
+    EXPECT_DOUBLE_EQ(t.speed, 64);
+    t.togglePause();
+    t.advance(1);
+    EXPECT_DOUBLE_EQ(t.time, 30);
+    EXPECT_TRUE(t.paused) << "the end reached while playing";
+    t.setLimits(0, 10);
+    EXPECT_DOUBLE_EQ(t.time, 10) << "a shorter timeline after a reload";
+    t.setLimits(0, 40);
+    EXPECT_DOUBLE_EQ(t.time, 10);
+    EXPECT_TRUE(t.paused);
+}
+
+TEST(Transport, WithoutAnEndTheLastLayerEnds) {
+    ProductionDescription production;
+    production.startTime = 3;
+    EXPECT_DOUBLE_EQ(lastMoment(production), 3);
+    LayerDescription ending, open;
+    ending.start = 4;
+    ending.end = 12;
+    open.start = 20;  // never ends
+    production.layers = {ending, open};
+    EXPECT_DOUBLE_EQ(lastMoment(production), 20);
+    production.layers.pop_back();
+    EXPECT_DOUBLE_EQ(lastMoment(production), 12);
+    production.endTime = 8;
+    EXPECT_DOUBLE_EQ(lastMoment(production), 8) << "@end";
+}
+
+}  // namespace
