@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Compiles every source that a web build shares with the desktop one (the engine's folders and
 # the platform's portable pieces) with emscripten, against the decoders of scripts/web_deps.sh,
-# with the warnings of the native build. Nothing is linked: the platform's window, GL, audio
-# device and dialog backends below are the desktop's, which a web build replaces.
+# with the warnings of the native build. Nothing of the engine is linked: the platform's window,
+# GL, audio device and dialog backends below are the desktop's, which a web build replaces.
+# Then it links the cached decoders into a small program (scripts/web/decoders_check.cpp), runs
+# it under node and compares what it decodes with what Debian's own libraries decode.
 #
 #   scripts/web_check.sh        (NUPPELIKO_WEB_JOBS compilers at a time, default 4)
 set -euo pipefail
@@ -32,3 +34,26 @@ echo "$sources" | xargs -P "$jobs" -I{} em++ -std=c++20 -fsyntax-only -Wall -Wex
   -Wno-unused-parameter -Werror -I"$view" -I"$prefix/include" -I"$prefix/include/freetype2" \
   -I/usr/include/stb {}
 echo "web_check.sh: every shared source compiles for wasm"
+
+# The cached decoders at work: each decodes a file as Debian's own libraries do.
+echo "web_check.sh: decoding with the wasm decoders and with the desktop's"
+work="$view/decoders"
+mkdir -p "$work/out"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+export NODE_OPTIONS="${NODE_OPTIONS:---no-experimental-fetch}"
+ffmpeg -v error -i production/tavara/backdrop.png -q:v 3 "$work/backdrop.jpg"
+ffmpeg -v error -f lavfi -i "sine=frequency=440:duration=3" -ac 2 -ar 44100 "$work/tone.wav"
+ffmpeg -v error -f lavfi -i "sine=frequency=660:duration=3" -ac 2 -c:a libvorbis "$work/tone.ogg"
+files=(production/tavara/backdrop.png "$work/backdrop.jpg" "$work/tone.ogg"
+  production/tavara/tune.mod "$work/tone.wav"
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf)
+libraries=(libpng16 libjpeg vorbisfile libopenmpt sndfile zlib freetype2)
+# shellcheck disable=SC2046  # pkg-config's flags are words
+g++ -std=c++20 -O2 scripts/web/decoders_check.cpp -o "$work/native" \
+  $(pkg-config --cflags --libs "${libraries[@]}")
+em++ -std=c++20 -O2 scripts/web/decoders_check.cpp -o "$work/wasm.js" -sNODERAWFS=1 \
+  -sALLOW_MEMORY_GROWTH=1 -I"$prefix/include" -I"$prefix/include/freetype2" -L"$prefix/lib" \
+  -lpng16 -ljpeg -lvorbisfile -lvorbis -logg -lopenmpt -lsndfile -lfreetype -lz
+"$work/native" write "$work/out" "${files[@]}"
+node "$work/wasm.js" compare "$work/out" "${files[@]}"
+echo "web_check.sh: the wasm decoders read as the desktop's"
