@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <climits>
+#include <clocale>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 
 #include "script/script.h"
 #include "script_test_util.h"
 #include "support/headless.h"
+#include "support/process.h"
 
 namespace {
 
@@ -99,6 +104,41 @@ TEST(ScriptLineArgs, RealsReadCStyleNumbersWithDExponents) {
         EXPECT_EQ(makeLine(c.token).floatArg(0), c.expected) << c.token;
     }
     EXPECT_TRUE(capture.texts().empty());
+}
+
+TEST(ScriptLineArgs, RealsReadTheSameWhenTheCLibraryUsesADecimalComma) {
+    testing_support::startHeadlessPlatform();
+    // A German locale, compiled for this test alone: the system may have none installed.
+    char folder[] = "/tmp/nuppeliko-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const testing_support::ProcessResult made = testing_support::runProcess(
+        {"localedef", "-i", "de_DE", "-f", "UTF-8", std::string(folder) + "/de_DE.UTF-8"});
+    setenv("LOCPATH", folder, 1);
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    const bool switched = made.exitCode == 0 && std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    if (switched) {
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+        struct Case {
+            const char* token;
+            float expected;
+        };
+        const Case cases[] = {
+            {"1.5", 1.5f},
+            {"-.25", -0.25f},
+            {"2d-1", 0.2f},
+            {"1,5", 1.0f},
+            {"3.4028235e38", std::numeric_limits<float>::max()},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(makeLine(c.token).floatArg(0), c.expected) << c.token;
+        }
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    unsetenv("LOCPATH");
+    std::filesystem::remove_all(folder);
+    if (!switched) {
+        GTEST_SKIP() << "no de_DE locale could be made with localedef: " << made.err;
+    }
 }
 
 TEST(ScriptLineArgs, VeryLongNumbersReadInFull) {
