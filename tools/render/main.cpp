@@ -52,8 +52,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nuppeliko-render: %s\n", error.c_str());
         return 1;
     }
-    if (options.gles) {
+    if (options.device == "gles") {
         gfx::selectBackend(gfx::Backend::OpenGlEs);
+    } else if (options.device == "null") {
+        gfx::selectBackend(gfx::Backend::Null);
     }
     const int status = render(options);
     os::stop();

@@ -1,24 +1,10 @@
 #include "png_frames.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "platform/gfx/png_writer.h"
-
-namespace {
-
-// The cores this process may run on (fewer than the machine's under taskset or a container).
-int usableCores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        return CPU_COUNT(&set);
-    }
-    return static_cast<int>(std::thread::hardware_concurrency());
-}
-
-}  // namespace
+#include "usable_cores.h"
 
 PngFrames::PngFrames(std::string outputFolder, int frameWidth, int frameHeight, int workers)
     : folder(std::move(outputFolder)), width(frameWidth), height(frameHeight) {

@@ -28,7 +28,8 @@ const char* const kRenderUsage =
     "  --quiet         no progress on standard error\n"
     "  --memory        print the resident memory at every minute of rendered timeline\n"
     "  --device gles   draw on the shader device (OpenGL ES 3) instead of the default\n"
-    "                  OpenGL compatibility-profile device (--device gl)\n"
+    "                  OpenGL compatibility-profile device (--device gl); --device null\n"
+    "                  draws nothing and writes no frames: the soundtrack alone\n"
     "Progress goes to standard error: a bar on a terminal, otherwise a line per 10 %.\n"
     "Message boxes are written as one line '<caption>: <text>' on standard error.\n"
     "Files are written under a temporary name and take their own name once complete.\n"
@@ -131,8 +132,8 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, bool& hel
         } else if (arg == "--crf") {
             ok = parseInt(value, options.crf) && options.crf <= 63;
         } else if (arg == "--device") {
-            ok = value == "gl" || value == "gles";
-            options.gles = value == "gles";
+            ok = value == "gl" || value == "gles" || value == "null";
+            options.device = value;
         } else if (arg == "--audio") {
             options.audioPath = std::string(value);
         } else if (arg == "--fullscreen") {

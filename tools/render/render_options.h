@@ -23,7 +23,7 @@ struct RenderOptions {
     std::string audioPath;        // --audio: the soundtrack of the range as WAV
     bool quiet = false;           // --quiet: no progress
     bool memory = false;          // --memory: resident memory at every minute of timeline
-    bool gles = false;            // --device gles: the shader device instead of the default
+    std::string device = "gl";    // --device: gl, gles (the shader device) or null (no pictures)
 };
 
 // Whether -o names a video file (by its extension) rather than a folder of frames.

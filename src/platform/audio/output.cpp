@@ -35,7 +35,7 @@ std::unique_ptr<OutputBackend> makeOutput(const Config& config) {
         case audio::Output::Unavailable:
             return std::make_unique<UnavailableOutput>();
         default:
-            return makeSdlOutput(config);
+            return makeDeviceOutput(config);
     }
 }
 

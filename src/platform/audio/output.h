@@ -1,6 +1,7 @@
 #pragma once
-// Private: where the mix goes. One backend per file: the SDL device (sdl_output.cpp), nothing
-// at all for the offline output, and an output that never opens.
+// Private: where the mix goes. One backend per file: the device (sdl_output.cpp on the desktop,
+// web_output.cpp on the web); nothing at all for the offline output, and an output that never
+// opens (output.cpp).
 
 #include <memory>
 #include <string>
@@ -21,6 +22,6 @@ class OutputBackend {
 
 // The output for the configuration (Automatic resolved).
 std::unique_ptr<OutputBackend> makeOutput(const Config& config);
-std::unique_ptr<OutputBackend> makeSdlOutput(const Config& config);
+std::unique_ptr<OutputBackend> makeDeviceOutput(const Config& config);
 
 }  // namespace audio::detail

@@ -62,7 +62,7 @@ class SdlOutput : public OutputBackend {
 
 }  // namespace
 
-std::unique_ptr<OutputBackend> makeSdlOutput(const Config& config) {
+std::unique_ptr<OutputBackend> makeDeviceOutput(const Config& config) {
     return std::make_unique<SdlOutput>(config);
 }
 

@@ -1,7 +1,6 @@
 #include "platform/gfx/backend.h"
 
-#include "platform/gfx/gl_device.h"
-#include "platform/gfx/gles_device.h"
+#include "platform/gfx/gl_backend.h"
 #include "platform/gfx/null_device.h"
 #include "platform/gfx/recording_device.h"
 #include "platform/os/display_mode.h"
@@ -11,20 +10,6 @@ namespace gfx {
 namespace {
 Backend backend = Backend::OpenGl;
 std::string error;
-
-// One of the GL devices on a context of its profile.
-template <typename GlDeviceType>
-std::unique_ptr<Device> createOnContext(os::Window* window, GlApi api, const DisplayMode& mode) {
-    std::unique_ptr<GlContext> context = createContext(window, api, error);
-    if (!context) {
-        return nullptr;
-    }
-    auto device = std::make_unique<GlDeviceType>(std::move(context), mode);
-    if (!device->start(error)) {
-        return nullptr;
-    }
-    return device;
-}
 
 Format formatOf(int bitsPerPixel) {
     switch (bitsPerPixel) {
@@ -69,12 +54,11 @@ std::unique_ptr<Device> createDevice(os::Window* window, bool windowed) {
             return std::make_unique<NullDevice>(mode);
         case Backend::Recording:
             return std::make_unique<RecordingDevice>(mode);
-        case Backend::OpenGlEs:
-            return createOnContext<GlesDevice>(window, GlApi::Es3, mode);
         case Backend::OpenGl:
+        case Backend::OpenGlEs:
             break;
     }
-    return createOnContext<GlDevice>(window, GlApi::Compatibility, mode);
+    return detail::createGlDevice(backend, window, mode, error);
 }
 
 }  // namespace gfx

@@ -88,10 +88,10 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& image, std::strin
         reason = "BMP: the file ends too early";
         return false;
     }
-    if (decodeBmpWithSdl(data, size, image, reason)) {
+    if (decodeBmpWithLoader(data, size, image, reason)) {
         return true;
     }
-    // Keep SDL's reason when stb_image cannot read the file either.
+    // Keep the loader's reason when stb_image cannot read the file either.
     std::string stbReason;
     if (header.bits > 8 && decodeWithStb(data, size, false, image, stbReason)) {
         reason.clear();

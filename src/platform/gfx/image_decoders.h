@@ -37,7 +37,9 @@ bool decodeTga(const uint8_t* data, size_t size, DecodedImage& image, std::strin
 
 // The library decoders below fill an `image` already started at the size from the file's header
 // and fail when the file turns out to be of another size.
-bool decodeBmpWithSdl(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason);
+// The platform's own BMP loader for every variant (SDL's on the desktop, image_sdl_bmp.cpp).
+bool decodeBmpWithLoader(const uint8_t* data, size_t size, DecodedImage& image,
+                         std::string& reason);
 // `mirrored`: the file's rows run right to left.
 bool decodeWithStb(const uint8_t* data, size_t size, bool mirrored, DecodedImage& image,
                    std::string& reason);

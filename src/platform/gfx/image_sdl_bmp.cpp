@@ -18,7 +18,8 @@ std::string failure() {
 
 }  // namespace
 
-bool decodeBmpWithSdl(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason) {
+bool decodeBmpWithLoader(const uint8_t* data, size_t size, DecodedImage& image,
+                         std::string& reason) {
     SDL_RWops* input = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* loaded = input ? SDL_LoadBMP_RW(input, 1) : nullptr;
     if (!loaded) {

@@ -1,7 +1,6 @@
 #include "platform/os/display_mode.h"
 
-#include <SDL.h>
-
+#include "platform/os/display_system.h"
 #include "platform/os/os_state.h"
 
 namespace os {
@@ -9,16 +8,6 @@ namespace os {
 namespace {
 
 detail::FullscreenRequest request;
-
-int bitsOf(Uint32 format) {
-    const int bytes = SDL_BYTESPERPIXEL(format);
-    return bytes >= 4 ? 32 : bytes == 3 ? 24 : 16;
-}
-
-bool depthMatches(int wanted, Uint32 format) {
-    return wanted == 0 || wanted == bitsOf(format) ||
-           wanted == static_cast<int>(SDL_BITSPERPIXEL(format));
-}
 
 }  // namespace
 
@@ -43,33 +32,17 @@ DisplayMode currentDisplayMode() {
         mode.bitsPerPixel = s.config.desktopBitsPerPixel;
         return mode;
     }
-    SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-        mode.width = desktop.w;
-        mode.height = desktop.h;
-        mode.bitsPerPixel = bitsOf(desktop.format);
-    }
+    detail::systemDesktopMode(mode);  // left 0 × 0 when the system cannot tell
     return mode;
 }
 
-// A mode counts only when the display lists it exactly: SDL would report success for a mode it
-// cannot set and keep the desktop size (Xvfb does this), which is a failure here.
+// A mode counts only when the display lists it exactly.
 bool changeToFullscreenMode(int width, int height, int bitsPerPixel) {
     const auto& s = detail::state();
-    bool offered = false;
-    if (!s.videoOpen) {
-        offered = width == s.config.desktopWidth && height == s.config.desktopHeight &&
-                  (bitsPerPixel == 0 || bitsPerPixel == s.config.desktopBitsPerPixel);
-    } else {
-        const int count = SDL_GetNumDisplayModes(0);
-        for (int i = 0; i < count && !offered; ++i) {
-            SDL_DisplayMode mode{};
-            if (SDL_GetDisplayMode(0, i, &mode) == 0 && mode.w == width && mode.h == height &&
-                depthMatches(bitsPerPixel, mode.format)) {
-                offered = true;
-            }
-        }
-    }
+    const bool offered =
+        s.videoOpen ? detail::systemOffersMode(width, height, bitsPerPixel)
+                    : width == s.config.desktopWidth && height == s.config.desktopHeight &&
+                          (bitsPerPixel == 0 || bitsPerPixel == s.config.desktopBitsPerPixel);
     if (!offered) {
         return false;
     }
@@ -86,7 +59,7 @@ void restoreDisplayMode() {
 
 void showCursor(bool show) {
     if (detail::state().videoOpen) {
-        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+        detail::showSystemCursor(show);
     }
 }
 
