@@ -17,7 +17,7 @@ command -v em++ >/dev/null ||
 prefix="$("$root/scripts/web_deps.sh" --prefix)"
 
 # The desktop's backends: SDL, GL, GTK, X11 and fontconfig.
-desktop_only='^src/platform/(os/(platform|sdl_window|x11_window|sdl_message_box|display_mode)|gfx/(gl_[a-z_]*|image_sdl_bmp|fontconfig_face)|audio/sdl_output|dialog/gtk_[a-z_]*)\.cpp$'
+desktop_only='^src/platform/(os/(platform|sdl_window|x11_window|sdl_message_box|sdl_display_mode)|gfx/(gl_[a-z_]*|image_sdl_bmp|fontconfig_face)|audio/sdl_output|dialog/gtk_[a-z_]*)\.cpp$'
 
 # Each folder seen as "<folder>/..." as in the native build, here all in one view.
 view="$(mktemp -d)"

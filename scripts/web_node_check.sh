@@ -35,11 +35,13 @@ prefix="$("$root/scripts/web_deps.sh" --prefix 2>/dev/null)" ||
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 export NODE_OPTIONS="${NODE_OPTIONS:---no-experimental-fetch}"
 echo "web_node_check.sh: building nuppeliko-render for wasm in $build"
+mkdir -p "$build"
+log="$build/web_node_check.log"
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUPPELIKO_WEB_PREFIX="$prefix" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" >"$build.log" 2>&1 ||
-  { cat "$build.log" >&2; exit 1; }
-cmake --build "$build" --target nuppeliko-render -j "$jobs" >>"$build.log" 2>&1 ||
-  { tail -n 40 "$build.log" >&2; exit 1; }
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" >"$log" 2>&1 ||
+  { cat "$log" >&2; exit 1; }
+cmake --build "$build" --target nuppeliko-render -j "$jobs" >>"$log" 2>&1 ||
+  { tail -n 40 "$log" >&2; exit 1; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
