@@ -105,6 +105,19 @@ TEST_F(RenderSoundtrack, NoSoundGivesSilenceOfTheSameLength) {
     EXPECT_EQ(std::count(sound.begin(), sound.end(), 0), static_cast<long>(sound.size()));
 }
 
+// The null device draws nothing, and the soundtrack does not depend on the pictures.
+TEST_F(RenderSoundtrack, TheNullDeviceWritesTheSoundtrackOfTheGlDevice) {
+    const std::string drawn = (production / "drawn.wav").string();
+    const std::string undrawn = (production / "undrawn.wav").string();
+    ASSERT_EQ(render({"--fps", "10", "--from", "3", "--to", "5", "--audio", drawn}).exitCode, 0);
+    const auto result =
+        render({"--device", "null", "--fps", "10", "--from", "3", "--to", "5", "--audio", undrawn});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::int16_t> expected = readBack(drawn, 21 * 4410);
+    EXPECT_NE(std::count(expected.begin(), expected.end(), 0), static_cast<long>(expected.size()));
+    EXPECT_EQ(readBack(undrawn, 21 * 4410), expected);
+}
+
 TEST_F(RenderSoundtrack, SoundNeedsARangeAndAWritableFile) {
     const auto at = render({"--at", "4", "--audio", (production / "at.wav").string()});
     EXPECT_EQ(at.exitCode, 2);
