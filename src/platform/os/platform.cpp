@@ -8,13 +8,6 @@
 
 namespace os {
 
-namespace detail {
-State& state() {
-    static State instance;
-    return instance;
-}
-}  // namespace detail
-
 void resetClockOrigin();  // clock.cpp
 
 namespace {

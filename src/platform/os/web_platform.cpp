@@ -4,13 +4,6 @@
 
 namespace os {
 
-namespace detail {
-State& state() {
-    static State instance;
-    return instance;
-}
-}  // namespace detail
-
 void resetClockOrigin();  // clock.cpp
 
 bool start(const Config& config, std::string& error) {
