@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need; `setup.sh bench` also
-# the benchmark-only ones, `setup.sh web` those of the web build. The one package list of the
-# project; a no-op when everything is present.
+# Installs the Debian packages that building, playing and testing need, the web build and its
+# browser tests included; `setup.sh bench` also the benchmark-only ones. The one package list of
+# the project; a no-op when everything is present.
 set -euo pipefail
 
 packages=(
@@ -24,17 +24,21 @@ packages=(
   # sanitizer and fuzz builds: clang's runtimes, llvm-symbolizer for the reports
   libclang-rt-14-dev llvm
   xvfb xauth xdotool openbox x11-utils
+  # web build (scripts/web_deps.sh, scripts/nuppeliko-web): the compiler, which brings clang,
+  # lld, binaryen and node itself, and dpkg-source to unpack the decoders' source packages
+  emscripten dpkg-dev
+  # browser tests (tests/web): headless chromium and its WebDriver; WebGL runs on the
+  # SwiftShader chromium ships, the page's text on fonts-liberation2 above
+  chromium chromium-driver
 )
 
 # Benchmark-only: the 3DS readers the benchmarks measure against (scripts/bench.sh asks for them).
 # The engine never links them, and the tests do not need them.
 bench_packages=(lib3ds-dev libassimp-dev)
-# Web build only (scripts/web_deps.sh, scripts/web_check.sh): the compiler, and dpkg-source to
-# unpack the decoders' source packages.
-web_packages=(emscripten dpkg-dev)
 case "${1:-}" in
   bench) packages+=("${bench_packages[@]}") ;;
-  web) packages+=("${web_packages[@]}") ;;
+  web | "") ;;  # the web build's packages are in the list above
+  *) echo "setup.sh: unknown part '$1' (bench or web)" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -9,8 +9,9 @@
 #     PRODUCTION_DIR  default production (the bundled one)
 #   NUPPELIKO_WEB_BUILD  the wasm build tree (default build-web), NUPPELIKO_WEB_JOBS (default 4)
 #
-# Exit status 77, after a line that says why, when emscripten or the cached decoders are
-# missing (the test suite counts that as skipped); 1 when the check fails.
+# When emscripten or the cached decoders are missing: exit status 77 after a line that says why
+# (the test suite counts that as skipped), but 1 under CI (CI=true), where they must be there.
+# 1 when the check fails.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,11 +23,15 @@ jobs="${NUPPELIKO_WEB_JOBS:-4}"
 bound=4
 
 skip() {
+  if [ "${CI:-}" = true ]; then
+    echo "web_node_check.sh: failed: $1, and CI must run this check" >&2
+    exit 1
+  fi
   echo "web_node_check.sh: skipped: $1" >&2
   exit 77
 }
-command -v emcmake >/dev/null || skip "emscripten is missing (./scripts/setup.sh web)"
-command -v node >/dev/null || skip "node is missing (./scripts/setup.sh web)"
+command -v emcmake >/dev/null || skip "emscripten is missing (./scripts/setup.sh)"
+command -v node >/dev/null || skip "node is missing (./scripts/setup.sh)"
 prefix="$("$root/scripts/web_deps.sh" --prefix 2>/dev/null)" ||
   skip "the wasm decoders are not built (scripts/web_deps.sh)"
 [ -x "$native" ] || { echo "web_node_check.sh: no native renderer at $native" >&2; exit 1; }

@@ -1,5 +1,5 @@
-// Frames of the bundled production against stored ones, with a tolerance that survives another
-// rasterizer version: the mean difference must stay small and few pixels may differ much.
+// Frames of the bundled production against stored ones, within the golden tolerance
+// (support/frame_difference.h).
 // NUPPELIKO_UPDATE_GOLDEN=1 writes the frames anew (after a deliberate change of the picture).
 
 #include <cstdlib>
@@ -7,34 +7,11 @@
 
 #include "platform/gfx/png_writer.h"
 #include "render_fixture.h"
+#include "support/frame_difference.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Difference {
-    double mean = 0;      // per channel, 0 to 255
-    double farShare = 0;  // share of pixels with a channel off by more than 48
-};
-
-Difference compare(const gfx::DecodedImage& a, const gfx::DecodedImage& b) {
-    Difference d;
-    const size_t pixels = a.texels.size() / 4;
-    size_t far = 0;
-    double sum = 0;
-    for (size_t i = 0; i < pixels; ++i) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) {
-            const int delta = std::abs(a.texels[i * 4 + c] - b.texels[i * 4 + c]);
-            sum += delta;
-            worst = std::max(worst, delta);
-        }
-        far += worst > 48;
-    }
-    d.mean = sum / (pixels * 3.0);
-    d.farShare = static_cast<double>(far) / pixels;
-    return d;
-}
 
 TEST(GoldenFrames, BundledProductionLooksAsStored) {
     const std::string folder = std::string(NUPPELIKO_SOURCE_DIR) + "/production";
@@ -60,9 +37,9 @@ TEST(GoldenFrames, BundledProductionLooksAsStored) {
         ASSERT_TRUE(gfx::loadImageFile(stored, then, reason)) << stored << ": " << reason;
         ASSERT_EQ(now.width(), then.width());
         ASSERT_EQ(now.height(), then.height());
-        const Difference d = compare(now, then);
-        EXPECT_LT(d.mean, 2.0) << "at " << times[i] << " s";
-        EXPECT_LT(d.farShare, 0.01) << "at " << times[i] << " s";
+        const auto d = testing_support::compareFrames(now, then);
+        EXPECT_LT(d.mean, testing_support::kGoldenMeanBound) << "at " << times[i] << " s";
+        EXPECT_LT(d.farShare, testing_support::kGoldenFarShareBound) << "at " << times[i] << " s";
     }
     fs::remove_all(out);
 }
