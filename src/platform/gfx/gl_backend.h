@@ -1,6 +1,6 @@
 #pragma once
 // Private to the gfx service: the GL devices a platform has. One file each: both devices on the
-// desktop (gl_backend.cpp), none yet on the web (web_gl_backend.cpp).
+// desktop (gl_backend.cpp), the shader device alone on the web (web_gl_backend.cpp).
 
 #include <memory>
 #include <string>

@@ -1,13 +1,23 @@
-// The web build links no GL device yet (the shader device's WebGL 2 context comes with the
-// page): the null and recording devices draw there.
+// The web's GL device is the shader device on WebGL 2: the fixed-function device needs the
+// compatibility profile, which WebGL lacks, so either GL backend gets the shader device.
 #include "platform/gfx/gl_backend.h"
+
+#include "platform/gfx/gl_context.h"
+#include "platform/gfx/gles_device.h"
 
 namespace gfx::detail {
 
-std::unique_ptr<Device> createGlDevice(Backend, os::Window*, const DisplayMode&,
+std::unique_ptr<Device> createGlDevice(Backend, os::Window* window, const DisplayMode& mode,
                                        std::string& error) {
-    error = "this build has no GL device: use the null device";
-    return nullptr;
+    std::unique_ptr<GlContext> context = createContext(window, GlApi::Es3, error);
+    if (!context) {
+        return nullptr;
+    }
+    auto device = std::make_unique<GlesDevice>(std::move(context), mode);
+    if (!device->start(error)) {
+        return nullptr;
+    }
+    return device;
 }
 
 }  // namespace gfx::detail

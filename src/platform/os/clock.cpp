@@ -17,7 +17,8 @@ void resetClockOrigin() {
 }
 
 double milliseconds() {
-    if (detail::state().config.headless) {
+    const auto& s = detail::state();
+    if (s.config.headless || s.fixedClock) {
         return fixedClock;
     }
     const auto elapsed = std::chrono::steady_clock::now() - origin;

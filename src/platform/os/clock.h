@@ -4,7 +4,7 @@
 namespace os {
 
 // Milliseconds since os::start (not since boot: callers keep instants in 32-bit floats). On a
-// headless platform this is the fixed-step clock, whatever setClock last set.
+// headless platform, and on a web page with a fixed step, this is whatever setClock last set.
 double milliseconds();
 
 // Sets the fixed-step clock of a headless platform; fractions of a millisecond are kept.

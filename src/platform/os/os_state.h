@@ -29,7 +29,10 @@ namespace os::detail {
 struct State {
     Config config;
     bool started = false;
-    bool videoOpen = false;  // SDL video is initialised (desktop only)
+    bool videoOpen = false;  // the window system is open (SDL video, or the web page's canvas)
+    // The clock moves only through setClock even with a window system open: the web page's
+    // fixed step, advanced by each presented frame.
+    bool fixedClock = false;
 };
 
 State& state();
