@@ -16,9 +16,6 @@ set(NUPPELIKO_WEB_PRODUCTION ${CMAKE_SOURCE_DIR}/production
 set(NUPPELIKO_WEB_FONTS /usr/share/fonts/truetype/liberation2
     CACHE PATH "The Liberation faces (fonts-liberation2) packed into the web player's data file")
 set(web_shell ${CMAKE_SOURCE_DIR}/web/shell.html)
-if(NOT EXISTS ${web_shell})
-  set(web_shell ${CMAKE_SOURCE_DIR}/cmake/web_shell.html)
-endif()
 set(web_pre_js ${CMAKE_SOURCE_DIR}/src/platform/os/web_platform.js)
 
 set_target_properties(nuppeliko PROPERTIES SUFFIX .html)
