@@ -1,6 +1,5 @@
-// The web platform's window system: the page's canvas is the one surface. Its size is the
-// window's (the mode the setup dialog chose); keys reach the queue through html5.h's callbacks,
-// and waiting for a message hands the browser its turn (ASYNCIFY).
+// The web platform's window system: the page's canvas is the one surface. Keys reach the queue
+// through html5.h's callbacks, and waiting for a message hands the browser its turn (ASYNCIFY).
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <unistd.h>
@@ -67,17 +66,18 @@ void* createSurface(Window& window, std::string_view, std::string& error) {
         error = "the page has one canvas, and another window is on it";
         return nullptr;
     }
+    // In a window the canvas keeps the page's size: it is the desktop, whose size the back
+    // buffer takes, as on the desktop. A full-screen mode sets the canvas to its own size, as it
+    // would the screen.
     const auto& fullscreen = fullscreenRequest();
-    int width = window.width, height = window.height;
     if (fullscreen.active) {
-        width = fullscreen.width;
-        height = fullscreen.height;
+        if (emscripten_set_canvas_element_size(kCanvas, std::max(fullscreen.width, 1),
+                                               std::max(fullscreen.height, 1)) !=
+            EMSCRIPTEN_RESULT_SUCCESS) {
+            error = "cannot size the page's canvas";
+            return nullptr;
+        }
         window.fullscreen = true;
-    }
-    if (emscripten_set_canvas_element_size(kCanvas, std::max(width, 1), std::max(height, 1)) !=
-        EMSCRIPTEN_RESULT_SUCCESS) {
-        error = "cannot size the page's canvas";
-        return nullptr;
     }
     canvasWindow = &window;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKeyDown);
