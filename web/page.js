@@ -3,88 +3,89 @@
 // lays the engine's message boxes over the canvas, and says on the status line when the player
 // cannot load or has ended. The engine reads and writes window.nuppeliko; nothing here calls
 // into the module.
-(function () {
-  "use strict";
+(function() {
+'use strict';
 
-  // The sizes the page picks from for the window when the query names none; the setup dialog
-  // offers the same resolutions.
-  const windowSizes = [
+// The sizes the page picks from for the window when the query names none; the setup dialog
+// offers the same resolutions.
+const windowSizes = [
     [1600, 1200],
     [1280, 1024],
     [1024, 768],
     [800, 600],
     [640, 480],
-  ];
-  const largestSide = 8192;
+];
+const largestSide = 8192;
 
-  const query = new URLSearchParams(window.location.search);
-  const element = (id) => document.getElementById(id);
-  const canvas = element("canvas");
-  const startScreen = element("start");
-  const statusLine = element("status");
+const query = new URLSearchParams(window.location.search);
+const element = (id) => document.getElementById(id);
+const canvas = element('canvas');
+const startScreen = element('start');
+const statusLine = element('status');
 
-  function readSize(text) {
-    const match = /^(\d{1,5})x(\d{1,5})$/.exec(text || "");
+function readSize(text) {
+    const match = /^(\d{1,5})x(\d{1,5})$/.exec(text || '');
     if (!match) {
-      return null;
+        return null;
     }
     const width = Number(match[1]);
     const height = Number(match[2]);
     if (width < 1 || height < 1 || width > largestSide || height > largestSide) {
-      return null;
+        return null;
     }
-    return { width: width, height: height };
-  }
+    return {width: width, height: height};
+}
 
-  // The largest size that fits the window below the status line; the smallest otherwise.
-  function sizeForWindow() {
-    const room = { width: window.innerWidth, height: window.innerHeight - 40 };
+// The largest size that fits the window below the status line; the smallest otherwise.
+function sizeForWindow() {
+    const room = {width: window.innerWidth, height: window.innerHeight - 40};
     const fits = windowSizes.find(([w, h]) => w <= room.width && h <= room.height);
     const [width, height] = fits || windowSizes[windowSizes.length - 1];
-    return { width: width, height: height };
-  }
+    return {width: width, height: height};
+}
 
-  function readStep(text) {
+function readStep(text) {
     const step = Number(text);
-    return text && Number.isFinite(step) && step > 0 ? step : null;
-  }
+    return text !== null && Number.isFinite(step) && step > 0 ? step : null;
+}
 
-  function readHold(text) {
-    return (text || "")
-      .split(",")
-      .filter((item) => item.trim() !== "")
-      .map(Number)
-      .filter(Number.isFinite);
-  }
+function readHold(text) {
+    return (text || '')
+        .split(',')
+        .filter((item) => item.trim() !== '')
+        .map(Number)
+        .filter(Number.isFinite);
+}
 
-  function showStatus(text, failed) {
+function showStatus(text, failed) {
     statusLine.textContent = text;
-    statusLine.classList.toggle("failed", Boolean(failed));
-  }
+    statusLine.classList.toggle('failed', Boolean(failed));
+}
 
-  // The first failure is the one to read; what follows from it is only logged.
-  function fail(text) {
-    if (!statusLine.classList.contains("failed")) {
-      showStatus(text, true);
+// The first failure is the one to read; what follows from it is only logged.
+function fail(text) {
+    if (!statusLine.classList.contains('failed')) {
+        showStatus(text, true);
     }
     console.error(text);
-  }
+}
 
-  const size = readSize(query.get("size")) || sizeForWindow();
-  if (query.has("size") && !readSize(query.get("size"))) {
-    fail(`The size "${query.get("size")}" is not WIDTHxHEIGHT: playing at ${size.width}x${size.height}.`);
-  }
-  canvas.width = size.width;
-  canvas.height = size.height;
+const askedSize = query.get('size');
+const size = readSize(askedSize) || sizeForWindow();
+if (askedSize !== null && !readSize(askedSize)) {
+    fail(`The size "${askedSize}" is not WIDTHxHEIGHT: playing at ${size.width}x${size.height}.`);
+}
+canvas.width = size.width;
+canvas.height = size.height;
 
-  // Written by the page and the engine; "state" and "exitStatus" update the status line.
-  let state = "start";
-  let exitStatus = null;
-  const nuppeliko = {
-    step: readStep(query.get("step")),
-    hold: readHold(query.get("hold")),
-    autoplay: query.get("autoplay") === "1",
-    sound: query.get("sound") !== "0",
+// Written by the page and the engine; "state" and "exitStatus" update the status line.
+let state = 'start';
+let exitStatus = null;
+const nuppeliko = {
+    step: readStep(query.get('step')),
+    hold: readHold(query.get('hold')),
+    autoplay: query.get('autoplay') === '1',
+    sound: query.get('sound') !== '0',
     size: `${size.width}x${size.height}`,
     choice: null,
     frames: 0,
@@ -95,214 +96,214 @@
     audioContext: null,
     message: null,
     held: null,
-    resume: function () {},
+    resume: function() {},
     showMessage: showMessage,
-  };
-  Object.defineProperty(nuppeliko, "state", {
+};
+Object.defineProperty(nuppeliko, 'state', {
     enumerable: true,
     get: () => state,
     set: (value) => {
-      state = value;
-      showState();
+        state = value;
+        showState();
     },
-  });
-  Object.defineProperty(nuppeliko, "exitStatus", {
+});
+Object.defineProperty(nuppeliko, 'exitStatus', {
     enumerable: true,
     get: () => exitStatus,
     set: (value) => {
-      exitStatus = value;
-      showState();
+        exitStatus = value;
+        showState();
     },
-  });
-  window.nuppeliko = nuppeliko;
+});
+window.nuppeliko = nuppeliko;
 
-  function showState() {
-    if (state === "ended") {
-      const status = exitStatus === null ? "" : ` (exit status ${exitStatus})`;
-      showStatus(`The production has ended${status}. Reload the page to play it again.`,
-                 exitStatus !== null && exitStatus !== 0);
-      startScreen.hidden = true;
-      if (document.fullscreenElement) {
-        document.exitFullscreen().catch(() => {});
-      }
-    } else if (state === "playing" && !statusLine.classList.contains("failed")) {
-      showStatus("");
+function showState() {
+    if (state === 'ended') {
+        const status = exitStatus === null ? '' : ` (exit status ${exitStatus})`;
+        showStatus(
+            `The production has ended${status}. Reload the page to play it again.`,
+            exitStatus !== null && exitStatus !== 0);
+        startScreen.hidden = true;
+        if (document.fullscreenElement) {
+            document.exitFullscreen().catch(() => {});
+        }
+    } else if (state === 'playing' && !statusLine.classList.contains('failed')) {
+        showStatus('');
     }
-  }
+}
 
-  // The engine's context asks for a gesture before it plays; any click or key of the page is one.
-  function resumeAudio() {
+// The engine's context asks for a gesture before it plays; any click or key of the page is one.
+function resumeAudio() {
     const context = nuppeliko.audioContext;
-    if (context && context.state === "suspended") {
-      context.resume().catch(() => {});
+    if (context && context.state === 'suspended') {
+        context.resume().catch(() => {});
     }
-  }
-  document.addEventListener("pointerdown", resumeAudio, true);
-  document.addEventListener("keydown", resumeAudio, true);
+}
+document.addEventListener('pointerdown', resumeAudio, true);
+document.addEventListener('keydown', resumeAudio, true);
 
-  function hasWebGl2() {
-    const context = document.createElement("canvas").getContext("webgl2");
+function hasWebGl2() {
+    const context = document.createElement('canvas').getContext('webgl2');
     if (!context) {
-      return false;
+        return false;
     }
-    const loser = context.getExtension("WEBGL_lose_context");
+    const loser = context.getExtension('WEBGL_lose_context');
     if (loser) {
-      loser.loseContext();
+        loser.loseContext();
     }
     return true;
-  }
+}
 
-  // The start screen.
-  const fullscreenBox = element("fullscreen");
-  const soundBox = element("sound");
-  soundBox.checked = nuppeliko.sound;
-  element("resolution").textContent = nuppeliko.size;
+// The start screen.
+const fullscreenBox = element('fullscreen');
+const soundBox = element('sound');
+soundBox.checked = nuppeliko.sound;
+element('resolution').textContent = nuppeliko.size;
 
-  function play() {
+function play() {
     if (nuppeliko.choice) {
-      return;
+        return;
     }
     const fullscreen = fullscreenBox.checked;
     nuppeliko.sound = soundBox.checked;
     nuppeliko.choice = {
-      width: size.width,
-      height: size.height,
-      fullscreen: fullscreen,
-      sound: nuppeliko.sound,
+        width: size.width,
+        height: size.height,
+        fullscreen: fullscreen,
+        sound: nuppeliko.sound,
     };
     // Browsers grant full screen only inside the gesture; the engine finds it granted.
     if (fullscreen && canvas.requestFullscreen) {
-      canvas.requestFullscreen().catch((error) => {
-        console.error(`Full screen refused: ${error.message}`);
-      });
+        canvas.requestFullscreen().catch((error) => {
+            console.error(`Full screen refused: ${error.message}`);
+        });
     }
     resumeAudio();
     startScreen.hidden = true;
     canvas.focus();
-  }
-  element("choices").addEventListener("submit", (event) => {
+}
+element('choices').addEventListener('submit', (event) => {
     event.preventDefault();
     play();
-  });
-  // The engine's keys go to the canvas: clicking it gives it the focus back.
-  canvas.addEventListener("pointerdown", () => canvas.focus());
+});
+// The engine's keys go to the canvas: clicking it gives it the focus back.
+canvas.addEventListener('pointerdown', () => canvas.focus());
 
-  // The message box. It waits for one of its buttons and answers "ok", "yes" or "no"; the engine
-  // stays suspended meanwhile. The box takes its own keys: Enter presses the first button,
-  // Escape the last, and neither reaches the engine.
-  const messageBox = element("message");
-  const messageButtons = {
-    ok: element("message-ok"),
-    yes: element("message-yes"),
-    no: element("message-no"),
-  };
-  let answerMessage = null;
+// The message box. It waits for one of its buttons and answers "ok", "yes" or "no"; the engine
+// stays suspended meanwhile. The box takes its own keys: Enter presses the first button,
+// Escape the last, and neither reaches the engine.
+const messageBox = element('message');
+const messageButtons = {
+    ok: element('message-ok'),
+    yes: element('message-yes'),
+    no: element('message-no'),
+};
+let answerMessage = null;
+let messageAnswers = [];
 
-  function showMessage(caption, text, yesNo) {
-    const shown = yesNo ? ["yes", "no"] : ["ok"];
-    nuppeliko.message = { caption: caption, text: text };
-    console.log(`${caption}: ${text.replace(/[\r\n]/g, " ")}`);
-    element("message-caption").textContent = caption;
-    element("message-text").textContent = text;
+function showMessage(caption, text, yesNo) {
+    const shown = yesNo ? ['yes', 'no'] : ['ok'];
+    nuppeliko.message = {caption: caption, text: text};
+    console.log(`${caption}: ${text.replace(/[\r\n]/g, ' ')}`);
+    element('message-caption').textContent = caption;
+    element('message-text').textContent = text;
     for (const [name, button] of Object.entries(messageButtons)) {
-      button.hidden = !shown.includes(name);
+        button.hidden = !shown.includes(name);
     }
+    messageAnswers = shown;
     const before = state;
     const focused = document.activeElement;
     messageBox.hidden = false;
     messageButtons[shown[0]].focus();
-    nuppeliko.state = "message";
+    nuppeliko.state = 'message';
     return new Promise((resolve) => {
-      answerMessage = (answer) => {
-        answerMessage = null;
-        messageBox.hidden = true;
-        if (state === "message") {
-          nuppeliko.state = before;
-        }
-        if (focused && focused.focus) {
-          focused.focus();
-        }
-        resolve(answer);
-      };
-      messageBox.answers = shown;
+        answerMessage = (answer) => {
+            answerMessage = null;
+            messageBox.hidden = true;
+            if (state === 'message') {
+                nuppeliko.state = before;
+            }
+            if (focused && focused.focus) {
+                focused.focus();
+            }
+            resolve(answer);
+        };
     });
-  }
+}
 
-  for (const [name, button] of Object.entries(messageButtons)) {
-    button.addEventListener("click", () => {
-      if (answerMessage) {
-        answerMessage(name);
-      }
+for (const [name, button] of Object.entries(messageButtons)) {
+    button.addEventListener('click', () => {
+        if (answerMessage) {
+            answerMessage(name);
+        }
     });
-  }
-  messageBox.addEventListener("keydown", (event) => {
+}
+messageBox.addEventListener('keydown', (event) => {
     event.stopPropagation();
     if (!answerMessage) {
-      return;
+        return;
     }
-    if (event.key === "Escape") {
-      event.preventDefault();
-      answerMessage(messageBox.answers[messageBox.answers.length - 1]);
-    } else if (event.key === "Enter" && !(event.target instanceof HTMLButtonElement)) {
-      event.preventDefault();
-      answerMessage(messageBox.answers[0]);
+    if (event.key === 'Escape') {
+        event.preventDefault();
+        answerMessage(messageAnswers[messageAnswers.length - 1]);
+    } else if (event.key === 'Enter' && !(event.target instanceof HTMLButtonElement)) {
+        event.preventDefault();
+        answerMessage(messageAnswers[0]);
     }
-  });
-  messageBox.addEventListener("keyup", (event) => event.stopPropagation());
+});
+messageBox.addEventListener('keyup', (event) => event.stopPropagation());
 
-  // The module: emscripten's loader reads its settings from window.Module.
-  window.Module = {
+// The module: emscripten's loader reads its settings from window.Module.
+window.Module = {
     canvas: canvas,
-    arguments: ["/production"],
+    arguments: ['/production'],
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     // Emscripten's progress while the files load ("Downloading data... (3/9)"), then nothing.
     setStatus: (text) => {
-      if (!statusLine.classList.contains("failed") && state !== "ended") {
-        showStatus(/^Running/.test(text) ? "" : text);
-      }
+        if (!statusLine.classList.contains('failed') && state !== 'ended') {
+            showStatus(/^Running/.test(text) ? '' : text);
+        }
     },
     onAbort: (what) => {
-      fail(`The player stopped: ${what === undefined ? "aborted" : what}`);
+        fail(`The player stopped: ${what === undefined ? 'aborted' : what}`);
     },
     onExit: (status) => {
-      nuppeliko.exitStatus = status;
-      nuppeliko.state = "ended";
+        nuppeliko.exitStatus = status;
+        nuppeliko.state = 'ended';
     },
-  };
+};
 
-  // Emscripten ends the program by throwing its exit status; that is no failure.
-  function isExit(error) {
-    return Boolean(error) && error.name === "ExitStatus";
-  }
+// Emscripten ends the program by throwing its exit status; that is no failure.
+function isExit(error) { return Boolean(error) && error.name === 'ExitStatus'; }
 
-  // A file of the site that does not load (the script, the wasm, the data file) ends up here.
-  window.addEventListener(
-    "error",
+// A file of the site that does not load (the script, the wasm, the data file) ends up here.
+window.addEventListener(
+    'error',
     (event) => {
-      if (event.target instanceof HTMLScriptElement) {
-        fail(`The player cannot load: ${event.target.src} is missing.`);
-      } else if (isExit(event.error)) {
-        event.preventDefault();
-      } else if (event.message) {
-        fail(`The player failed: ${event.message}`);
-      }
+        if (event.target instanceof HTMLScriptElement) {
+            fail(`The player cannot load: ${event.target.src} is missing.`);
+        } else if (isExit(event.error)) {
+            event.preventDefault();
+        } else if (event.message) {
+            fail(`The player failed: ${event.message}`);
+        }
     },
     true,
-  );
-  window.addEventListener("unhandledrejection", (event) => {
+);
+window.addEventListener('unhandledrejection', (event) => {
     const reason = event.reason;
     if (isExit(reason)) {
-      event.preventDefault();
-      return;
+        event.preventDefault();
+        return;
     }
     fail(`The player failed: ${reason && reason.message ? reason.message : reason}`);
-  });
+});
 
-  if (!hasWebGl2()) {
-    fail("This browser offers no WebGL 2, which the player needs.");
-  }
-  if (nuppeliko.autoplay) {
+if (!hasWebGl2()) {
+    fail('This browser offers no WebGL 2, which the player needs.');
+}
+if (nuppeliko.autoplay) {
     play();
-  }
+}
 })();
