@@ -190,8 +190,8 @@ element('choices').addEventListener('submit', (event) => {
 canvas.addEventListener('pointerdown', () => canvas.focus());
 
 // The message box. It waits for one of its buttons and answers "ok", "yes" or "no"; the engine
-// stays suspended meanwhile. The box takes its own keys: Enter presses the first button,
-// Escape the last, and neither reaches the engine.
+// stays suspended meanwhile. Enter presses the button that has the focus (at first the first
+// one), Escape the last one, as on the desktop.
 const messageBox = element('message');
 const messageButtons = {
     ok: element('message-ok'),
@@ -238,20 +238,27 @@ for (const [name, button] of Object.entries(messageButtons)) {
         }
     });
 }
-messageBox.addEventListener('keydown', (event) => {
-    event.stopPropagation();
+// While the box is up it takes every key before the engine's own listener (on the document, in
+// its capture phase) sees one.
+function takeBoxKeys(event) {
     if (!answerMessage) {
+        return;
+    }
+    event.stopPropagation();
+    if (event.type !== 'keydown') {
         return;
     }
     if (event.key === 'Escape') {
         event.preventDefault();
         answerMessage(messageAnswers[messageAnswers.length - 1]);
-    } else if (event.key === 'Enter' && !(event.target instanceof HTMLButtonElement)) {
+    } else if (event.key === 'Enter') {
         event.preventDefault();
-        answerMessage(messageAnswers[0]);
+        const focused = messageAnswers.find((name) => messageButtons[name] === event.target);
+        answerMessage(focused || messageAnswers[0]);
     }
-});
-messageBox.addEventListener('keyup', (event) => event.stopPropagation());
+}
+window.addEventListener('keydown', takeBoxKeys, true);
+window.addEventListener('keyup', takeBoxKeys, true);
 
 // The module: emscripten's loader reads its settings from window.Module.
 window.Module = {
