@@ -80,7 +80,8 @@ void* createSurface(Window& window, std::string_view, std::string& error) {
         window.fullscreen = true;
     }
     canvasWindow = &window;
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKeyDown);
+    // In the bubbling phase: the page's message box keeps its own keys from the document.
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, onKeyDown);
     emscripten_set_beforeunload_callback(nullptr, onBeforeUnload);
     return &canvasWindow;
 }
@@ -93,7 +94,7 @@ void setSurfaceResizable(Window&, bool) {}
 
 void destroySurface(Window& window) {
     if (canvasWindow == &window) {
-        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
                                         nullptr);
         emscripten_set_beforeunload_callback(nullptr, nullptr);
         if (window.fullscreen) {
