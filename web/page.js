@@ -63,12 +63,17 @@ function showStatus(text, failed) {
 }
 
 // The first failure is the one to read; what follows from it is only logged.
+let failure = null;
 function fail(text) {
-    if (!statusLine.classList.contains('failed')) {
+    if (failure === null) {
+        failure = text;
         showStatus(text, true);
     }
     console.error(text);
 }
+
+// The engine's last line on standard error: the reason of a failed start-up that shows no box.
+let lastErrorLine = '';
 
 const askedSize = query.get('size');
 const size = readSize(askedSize) || sizeForWindow();
@@ -119,15 +124,16 @@ window.nuppeliko = nuppeliko;
 
 function showState() {
     if (state === 'ended') {
+        const failed = exitStatus !== null && exitStatus !== 0;
         const status = exitStatus === null ? '' : ` (exit status ${exitStatus})`;
-        showStatus(
-            `The production has ended${status}. Reload the page to play it again.`,
-            exitStatus !== null && exitStatus !== 0);
+        const why = failed && lastErrorLine ? `: ${lastErrorLine}` : '';
+        const ended = `The production has ended${status}${why}. Reload the page to play it again.`;
+        showStatus(failure === null ? ended : `${failure} ${ended}`, failed || failure !== null);
         startScreen.hidden = true;
         if (document.fullscreenElement) {
             document.exitFullscreen().catch(() => {});
         }
-    } else if (state === 'playing' && !statusLine.classList.contains('failed')) {
+    } else if (state === 'playing' && failure === null) {
         showStatus('');
     }
 }
@@ -265,10 +271,13 @@ window.Module = {
     canvas: canvas,
     arguments: ['/production'],
     print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
+    printErr: (text) => {
+        console.error(text);
+        lastErrorLine = text;
+    },
     // Emscripten's progress while the files load ("Downloading data... (3/9)"), then nothing.
     setStatus: (text) => {
-        if (!statusLine.classList.contains('failed') && state !== 'ended') {
+        if (failure === null && state !== 'ended') {
             showStatus(/^Running/.test(text) ? '' : text);
         }
     },
@@ -293,7 +302,7 @@ window.addEventListener(
         } else if (isExit(event.error)) {
             event.preventDefault();
         } else if (event.message) {
-            fail(`The player failed: ${event.message}`);
+            fail(`The player failed: ${event.message.replace(/^Uncaught /, '')}`);
         }
     },
     true,
