@@ -68,7 +68,11 @@ class WebBackend : public detail::Backend {
     }
     void show(detail::Dialog&) override {}
     void hide(detail::Dialog&) override {}
-    void destroy(detail::Dialog&) override {}
+    void destroy(detail::Dialog& dialog) override {
+        if (dialog.window == answered) {
+            answered = nullptr;
+        }
+    }
     void addComboString(Control&, const std::string&) override {}
     void setComboSelection(Control&) override {}
     void setCheck(Control&) override {}
@@ -76,13 +80,13 @@ class WebBackend : public detail::Backend {
 
     void pump() override {
         detail::Dialog* shown = detail::firstVisibleDialog();
-        if (!shown || shown->closedByUser) {
-            return;
+        if (!shown || shown->window == answered) {
+            return;  // the commands of the answer are on their way
         }
         nuppeliko_web_wait_for_choice();
         int width = 0, height = 0, fullscreen = 0, sound = 1;
         nuppeliko_web_read_choice(&width, &height, &fullscreen, &sound);
-        shown->closedByUser = true;  // answered once; the posted commands end it
+        answered = shown->window;
         answer(*shown, std::to_string(width) + "x" + std::to_string(height), !fullscreen, !sound);
     }
 
@@ -116,6 +120,7 @@ class WebBackend : public detail::Backend {
     }
 
     AnswerControls controls;
+    os::Window* answered = nullptr;  // the dialog the page's choice went to
 };
 
 }  // namespace
