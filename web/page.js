@@ -6,10 +6,11 @@
 (function() {
 'use strict';
 
-// The sizes the page picks from for the window when the query names none; the setup dialog
-// offers the same resolutions.
+// The sizes the page picks from for the window when the query names none: the setup dialog's
+// resolutions, largest first.
 const windowSizes = [
     [1600, 1200],
+    [1600, 1024],
     [1280, 1024],
     [1024, 768],
     [800, 600],
