@@ -49,13 +49,14 @@ emscripten_version="$(emcc -dumpversion)"
 prefix="$cache/wasm-emscripten-$emscripten_version"
 
 # name | Debian source package | installed package whose version is built | how to build it
+# [| the recipe's revision, raised when a changed recipe must build a cached version again]
 libraries=(
   "zlib|zlib|zlib1g-dev|build_zlib"
   "libpng|libpng1.6|libpng-dev|build_libpng"
   "libjpeg-turbo|libjpeg-turbo|libjpeg62-turbo-dev|build_libjpeg_turbo"
   "libogg|libogg|libogg-dev|build_libogg"
   "libvorbis|libvorbis|libvorbis-dev|build_libvorbis"
-  "libopenmpt|libopenmpt|libopenmpt-dev|build_libopenmpt"
+  "libopenmpt|libopenmpt|libopenmpt-dev|build_libopenmpt|2"
   "libsndfile|libsndfile|libsndfile1-dev|build_libsndfile"
   "freetype|freetype|libfreetype-dev|build_freetype"
 )
@@ -235,8 +236,10 @@ build_libvorbis() {
   cmake_build "$1" "$2"
 }
 
+# libopenmpt tells a file it cannot read by throwing inside and catching in its C API; without
+# -fexceptions emscripten turns that throw into the end of the program.
 build_libopenmpt() {
-  (cd "$1" && CFLAGS="-O2" CXXFLAGS="-O2" emconfigure ./configure --prefix="$prefix" \
+  (cd "$1" && CFLAGS="-O2" CXXFLAGS="-O2 -fexceptions" emconfigure ./configure --prefix="$prefix" \
     --disable-shared --enable-static \
     --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
     --with-zlib --with-ogg --with-vorbis --with-vorbisfile --without-mpg123 \
@@ -269,11 +272,11 @@ export LDFLAGS="-L$prefix/lib"
 
 report="$prefix/build-times.txt"
 for entry in "${libraries[@]}"; do
-  IFS='|' read -r name package reference build <<<"$entry"
+  IFS='|' read -r name package reference build revision <<<"$entry"
   version="$(installed_version "$reference")"
   [ -n "$version" ] ||
     die "$reference is not installed; its version is the one built for the web (run scripts/setup.sh)"
-  stamp="$(stamp_of "$name" "$version")"
+  stamp="$(stamp_of "$name" "$version")${revision:+.r$revision}"
   if [ -f "$stamp" ]; then
     [ "$only_prefix" -eq 1 ] || echo "== $name $version: cached"
     continue
