@@ -55,11 +55,18 @@ mergeInto(LibraryManager.library, {
         if (!Context) {
             return refuse(3, 'this browser has no Web Audio');
         }
+        // A context the page made in the user's click is allowed to play at once in every
+        // browser; one made later may wait for the next click or key.
+        var given = typeof nuppeliko === 'object' && nuppeliko ? nuppeliko.audioContext : null;
         var context;
-        try {
-            context = new Context({sampleRate: rate});
-        } catch (error) {
-            return refuse(3, 'Web Audio: ' + error.message);
+        if (given instanceof Context && given.state !== 'closed' && given.sampleRate === rate) {
+            context = given;
+        } else {
+            try {
+                context = new Context({sampleRate: rate});
+            } catch (error) {
+                return refuse(3, 'Web Audio: ' + error.message);
+            }
         }
         // The mix is made at one rate only; a context that ignored the rate asked is not used.
         if (context.sampleRate !== rate) {
