@@ -149,6 +149,21 @@ function resumeAudio() {
 document.addEventListener('pointerdown', resumeAudio, true);
 document.addEventListener('keydown', resumeAudio, true);
 
+// A context made inside the click plays at once in every browser; the engine takes it when it
+// runs at the mixer's rate, and makes its own otherwise.
+function openAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context || nuppeliko.audioContext) {
+        resumeAudio();
+        return;
+    }
+    try {
+        nuppeliko.audioContext = new Context({sampleRate: 44100});
+    } catch (error) {
+        console.error(`Web Audio: ${error.message}`);
+    }
+}
+
 function hasWebGl2() {
     const context = document.createElement('canvas').getContext('webgl2');
     if (!context) {
@@ -185,7 +200,9 @@ function play() {
             console.error(`Full screen refused: ${error.message}`);
         });
     }
-    resumeAudio();
+    if (nuppeliko.sound) {
+        openAudio();
+    }
     startScreen.hidden = true;
     canvas.focus();
 }
