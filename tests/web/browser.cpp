@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 namespace web_testing {
 
 namespace fs = std::filesystem;
@@ -97,6 +99,16 @@ std::string builtSite(const std::string& name, std::string& why) {
               " (the WebSites test builds it)";
     }
     return {};
+}
+
+std::string siteProduction(const std::string& name) {
+    return (fs::path(NUPPELIKO_WEB_SITES) / "productions" / name).string();
+}
+
+std::string testOutDir() {
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    return testing::TempDir() + "nuppeliko-web-" + test->test_suite_name() + "." + test->name() +
+           "-" + std::to_string(::getpid());
 }
 
 }  // namespace web_testing

@@ -34,6 +34,12 @@ bool mustRun();
 // reason in `why`.
 std::string builtSite(const std::string& name, std::string& why);
 
+// The production folder that site was built from, for the native renderer to play.
+std::string siteProduction(const std::string& name);
+
+// A fresh folder for one test's pictures and reports.
+std::string testOutDir();
+
 }  // namespace web_testing
 
 // Skips the test with the reason where it cannot run here; fails it instead under CI.

@@ -8,6 +8,7 @@
 //   {"wait": "JS expression", "timeout": ms}   until the expression is true in the page
 //   {"canvas": "name.png"}                     the canvas as PNG (needs a preserved buffer)
 //   {"value": "name", "js": "JS expression"}   the expression's value into the report's values
+//   {"run": "JS statements"}                   run in the page, e.g. nuppeliko.resume()
 //   {"key": "Escape"}                          a key pressed and released on the page
 //   {"click": "CSS selector"}                  a click on an element
 // report.json is {"ok", "error", "values", "console", "state"}: state is window.nuppeliko as
@@ -76,11 +77,11 @@ function freePort() {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// One WebDriver call: the value of the answer, or an error with the driver's message.
-function call(port, method, route, body) {
+// One HTTP request to 127.0.0.1:port with a JSON body; the answer's status and JSON.
+function request(port, method, route, body) {
     const payload = body === undefined ? '' : JSON.stringify(body);
     return new Promise((resolve, reject) => {
-        const request = http.request(
+        const outgoing = http.request(
             {
                 host: '127.0.0.1',
                 port,
@@ -95,50 +96,89 @@ function call(port, method, route, body) {
                 const chunks = [];
                 response.on('data', (chunk) => chunks.push(chunk));
                 response.on('end', () => {
-                    let answer;
                     try {
-                        answer = JSON.parse(Buffer.concat(chunks).toString('utf8'));
+                        const json = JSON.parse(Buffer.concat(chunks).toString('utf8'));
+                        resolve({status: response.statusCode, json});
                     } catch (error) {
-                        reject(new Error(`chromedriver answered ${method} ${route} with no JSON`));
-                        return;
-                    }
-                    const value = answer.value;
-                    if (response.statusCode !== 200 || (value && value.error)) {
-                        reject(new Error(`${method} ${route}: ${
-                            value ? value.error + ': ' + value.message : response.statusCode}`));
-                    } else {
-                        resolve(value);
+                        reject(new Error(`${method} ${route} answered with no JSON`));
                     }
                 });
             });
-        request.on('error', reject);
-        request.end(payload);
+        outgoing.on('error', reject);
+        outgoing.end(payload);
     });
 }
 
-async function startDriver(log) {
-    const port = await freePort();
-    const driver =
-        childProcess.spawn(chromedriver, [`--port=${port}`], {stdio: ['ignore', 'pipe', 'pipe']});
-    driver.stdout.on('data', (d) => log.push(`chromedriver: ${d.toString().trim()}`));
-    driver.stderr.on('data', (d) => log.push(`chromedriver: ${d.toString().trim()}`));
-    let exited = null;
-    driver.on('exit', (code) => {
-        exited = code;
+// One WebDriver call: the value of the answer, or an error with the driver's message.
+async function call(port, method, route, body) {
+    const answer = await request(port, method, route, body);
+    const value = answer.json.value;
+    if (answer.status !== 200 || (value && value.error)) {
+        throw new Error(
+            `${method} ${route}: ${value ? value.error + ': ' + value.message : answer.status}`);
+    }
+    return value;
+}
+
+// Starts a program that answers on 127.0.0.1 once it is ready (`ready` resolves true); what it
+// writes goes to the log.
+async function startProgram(name, program, args, ready, log) {
+    // In a process group of its own, so that stopping it stops its helpers as well.
+    const child =
+        childProcess.spawn(program, args, {stdio: ['ignore', 'pipe', 'pipe'], detached: true});
+    // chromium's complaints about the missing D-Bus say nothing about the page.
+    const keep = (data) => {
+        const lines = data.toString().trim().split('\n').filter((line) => !/dbus/.test(line));
+        log.push(...lines.map((line) => `${name}: ${line}`));
+        log.splice(0, Math.max(0, log.length - 200));
+    };
+    child.stdout.on('data', keep);
+    child.stderr.on('data', keep);
+    child.exited = new Promise((resolve) => child.on('exit', resolve));
+    let status;
+    child.exited.then((code) => {
+        status = code;
     });
     for (;;) {
-        if (exited !== null)
-            throw new Error(`chromedriver exited with status ${exited}`);
-        try {
-            const status = await call(port, 'GET', '/status');
-            if (status.ready)
-                return {driver, port};
-        } catch (error) {
-            // Not listening yet.
-        }
+        if (status !== undefined)
+            throw new Error(`${name} exited with status ${status}`);
+        if (await ready().catch(() => false))
+            return child;
         await sleep(100);
     }
 }
+
+async function stopProgram(child) {
+    if (!child)
+        return;
+    try {
+        process.kill(-child.pid, 'SIGTERM');
+    } catch (error) {
+        // The group has gone already.
+    }
+    if (child.exitCode === null && child.signalCode === null)
+        await child.exited;
+}
+
+// chromium's helpers may still be writing into the profile for a moment after it has exited.
+async function removeProfile(profile) {
+    for (let attempt = 0;; ++attempt) {
+        try {
+            fs.rmSync(profile, {recursive: true, force: true});
+            return;
+        } catch (error) {
+            if (attempt === 100) {
+                console.error(`driver.js: ${profile} stays: ${error.message}`);
+                return;
+            }
+            await sleep(100);
+        }
+    }
+}
+
+// The page's status line when it reports a failure (class "failed"), else null.
+const pageFailure =
+    '(document.querySelector(\'#status.failed\') || {textContent: null}).textContent';
 
 const keys = {
     Escape: '\uE00C',
@@ -157,11 +197,15 @@ class Page {
         return call(this.port, 'POST', `${this.route}/execute/sync`, {script, args});
     }
     evaluate(expression) { return this.run(`return (${expression});`); }
+    // Polls the expression; a failure the page shows on its status line ends the wait at once.
     async waitFor(expression, timeout) {
         const until = Date.now() + timeout;
         for (;;) {
-            if (await this.evaluate(`!!(${expression})`))
+            const [met, failure] = await this.evaluate(`[!!(${expression}), ${pageFailure}]`);
+            if (met)
                 return;
+            if (failure)
+                throw new Error(`the page failed ("${failure}") while waiting for ${expression}`);
             if (Date.now() > until)
                 throw new Error(`waited ${timeout} ms for ${expression}`);
             await sleep(50);
@@ -228,30 +272,40 @@ async function main() {
     const plan = JSON.parse(fs.readFileSync(planFile, 'utf8'));
     fs.mkdirSync(outDir, {recursive: true});
     const report = {ok: false, error: null, values: {}, console: [], state: null};
-    const driverLog = [];
+    const log = [];  // what chromium and chromedriver wrote, for a failure
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'nuppeliko-chromium-'));
     const server = await serve(path.resolve(siteDir));
-    let driver = null, page = null, session = null;
+    let browser = null, driver = null, page = null, session = null;
     try {
-        driver = await startDriver(driverLog);
+        // chromium is started here rather than by chromedriver, which would reach it through
+        // the name localhost: a minimal system may have no /etc/hosts to resolve it.
+        const debugPort = await freePort();
+        browser = await startProgram(
+            'chromium', chromium,
+            [
+                '--headless=new',
+                '--use-angle=swiftshader',
+                '--enable-unsafe-swiftshader',
+                '--no-sandbox',
+                '--autoplay-policy=no-user-gesture-required',
+                '--disable-dev-shm-usage',
+                `--user-data-dir=${profile}`,
+                `--remote-debugging-port=${debugPort}`,
+                '--window-size=800,600',
+                '--no-first-run',
+                'about:blank',
+            ],
+            async () => (await request(debugPort, 'GET', '/json/version')).status === 200, log);
+        const driverPort = await freePort();
+        driver = await startProgram(
+            'chromedriver', chromedriver, [`--port=${driverPort}`],
+            async () => (await call(driverPort, 'GET', '/status')).ready, log);
+        driver.port = driverPort;
         const started = await call(driver.port, 'POST', '/session', {
             capabilities: {
                 alwaysMatch: {
                     browserName: 'chrome',
-                    'goog:chromeOptions': {
-                        binary: chromium,
-                        args: [
-                            '--headless=new',
-                            '--use-angle=swiftshader',
-                            '--enable-unsafe-swiftshader',
-                            '--no-sandbox',
-                            '--autoplay-policy=no-user-gesture-required',
-                            '--disable-dev-shm-usage',
-                            `--user-data-dir=${profile}`,
-                            '--window-size=800,600',
-                            '--no-first-run',
-                        ],
-                    },
+                    'goog:chromeOptions': {debuggerAddress: `127.0.0.1:${debugPort}`},
                     'goog:loggingPrefs': {browser: 'ALL'},
                     timeouts: {script: defaultWaitMs, pageLoad: defaultWaitMs},
                 },
@@ -271,6 +325,8 @@ async function main() {
                     path.join(outDir, step.canvas), Buffer.from(url.split(',')[1], 'base64'));
             } else if (step.value !== undefined) {
                 report.values[step.value] = await page.evaluate(step.js);
+            } else if (step.run !== undefined) {
+                await page.run(step.run);
             } else if (step.key !== undefined) {
                 await page.key(step.key);
             } else if (step.click !== undefined) {
@@ -293,13 +349,13 @@ async function main() {
         }
     }
     if (!report.ok)
-        report.console.push(...driverLog);
+        report.console.push(...log);
     if (session)
         await call(driver.port, 'DELETE', `/session/${session}`).catch(() => {});
-    if (driver)
-        driver.driver.kill();
+    await stopProgram(driver);
+    await stopProgram(browser);
     server.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    await removeProfile(profile);
     writeReport(outDir, report);
     if (!report.ok)
         console.error(`driver.js: ${report.error}`);

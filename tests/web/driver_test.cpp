@@ -4,17 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 
 #include "platform/gfx/image_file.h"
 #include "web/browser.h"
 
 namespace {
-
-std::string outDir(const std::string& name) {
-    return ::testing::TempDir() + "nuppeliko-web-" + name + "-" + std::to_string(::getpid());
-}
 
 TEST(BrowserDriver, DrawsWithWebGl2ReadsTheCanvasBackAndPressesKeys) {
     REQUIRE_BROWSER();
@@ -28,7 +23,7 @@ TEST(BrowserDriver, DrawsWithWebGl2ReadsTheCanvasBackAndPressesKeys) {
             {"wait": "nuppeliko.state === 'ended'"},
             {"value": "keys", "js": "nuppeliko.keys"}
         ]})",
-                                               outDir("probe"));
+                                               web_testing::testOutDir());
     ASSERT_TRUE(run.ok) << run.error << "\n" << run.process.err;
     EXPECT_EQ(run.values.at("state"), "playing");
     EXPECT_EQ(run.values.at("keys"), R"(["Escape"])");
@@ -56,7 +51,7 @@ TEST(BrowserDriver, AWaitNeverMetFailsWithThePageState) {
             {"wait": "nuppeliko.state === 'ended'", "timeout": 1000},
             {"value": "unreached", "js": "1"}
         ]})",
-                                               outDir("probe-fails"));
+                                               web_testing::testOutDir());
     EXPECT_FALSE(run.ok);
     EXPECT_NE(run.process.exitCode, 0);
     EXPECT_NE(run.error.find("nuppeliko.state === 'ended'"), std::string::npos) << run.error;
