@@ -9,6 +9,8 @@
 //   {"canvas": "name.png"}                     the canvas as PNG (needs a preserved buffer)
 //   {"value": "name", "js": "JS expression"}   the expression's value into the report's values
 //   {"run": "JS statements"}                   run in the page, e.g. nuppeliko.resume()
+//   {"sample": "name", "js": "JS expression", "while": "JS expression", "every": ms}
+//                                              the values while the condition holds, as a list
 //   {"key": "Escape"}                          a key pressed and released on the page
 //   {"click": "CSS selector"}                  a click on an element
 // report.json is {"ok", "error", "values", "console", "state"}: state is window.nuppeliko as
@@ -211,6 +213,20 @@ class Page {
             await sleep(50);
         }
     }
+    // The expression's values, one per poll, as long as the condition holds.
+    async sample(expression, condition, every, timeout) {
+        const until = Date.now() + timeout;
+        const values = [];
+        for (;;) {
+            const [holds, value] = await this.evaluate(`[!!(${condition}), ${expression}]`);
+            if (!holds)
+                return values;
+            values.push(value);
+            if (Date.now() > until)
+                throw new Error(`${condition} still held after ${timeout} ms`);
+            await sleep(every);
+        }
+    }
     async key(name) {
         const value = keys[name] || name;
         await call(this.port, 'POST', `${this.route}/actions`, {
@@ -325,6 +341,9 @@ async function main() {
                     path.join(outDir, step.canvas), Buffer.from(url.split(',')[1], 'base64'));
             } else if (step.value !== undefined) {
                 report.values[step.value] = await page.evaluate(step.js);
+            } else if (step.sample !== undefined) {
+                report.values[step.sample] = await page.sample(
+                    step.js, step.while, step.every || 100, step.timeout || defaultWaitMs);
             } else if (step.run !== undefined) {
                 await page.run(step.run);
             } else if (step.key !== undefined) {
