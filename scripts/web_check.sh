@@ -44,8 +44,11 @@ export NODE_OPTIONS="${NODE_OPTIONS:---no-experimental-fetch}"
 ffmpeg -v error -i production/tavara/backdrop.png -q:v 3 "$work/backdrop.jpg"
 ffmpeg -v error -f lavfi -i "sine=frequency=440:duration=3" -ac 2 -ar 44100 "$work/tone.wav"
 ffmpeg -v error -f lavfi -i "sine=frequency=660:duration=3" -ac 2 -c:a libvorbis "$work/tone.ogg"
+ffmpeg -v error -f lavfi -i "sine=frequency=550:duration=3" -ac 2 -ar 44100 "$work/tone.flac"
+ffmpeg -v error -f lavfi -i "sine=frequency=770:duration=3" -ac 2 -ar 44100 -c:a libmp3lame \
+  "$work/tone.mp3"
 files=(production/tavara/backdrop.png "$work/backdrop.jpg" "$work/tone.ogg"
-  production/tavara/tune.mod "$work/tone.wav"
+  production/tavara/tune.mod "$work/tone.wav" "$work/tone.flac" "$work/tone.mp3"
   /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf)
 libraries=(libpng16 libjpeg vorbisfile libopenmpt sndfile zlib freetype2)
 # shellcheck disable=SC2046  # pkg-config's flags are words
@@ -53,7 +56,8 @@ g++ -std=c++20 -O2 scripts/web/decoders_check.cpp -o "$work/native" \
   $(pkg-config --cflags --libs "${libraries[@]}")
 em++ -std=c++20 -O2 scripts/web/decoders_check.cpp -o "$work/wasm.js" -sNODERAWFS=1 \
   -sALLOW_MEMORY_GROWTH=1 -I"$prefix/include" -I"$prefix/include/freetype2" -L"$prefix/lib" \
-  -lpng16 -ljpeg -lvorbisfile -lvorbis -logg -lopenmpt -lsndfile -lfreetype -lz
+  -lpng16 -ljpeg -lopenmpt -lsndfile -lFLAC -lopus -lmp3lame -lmpg123 -lvorbisenc -lvorbisfile \
+  -lvorbis -logg -lfreetype -lz
 "$work/native" write "$work/out" "${files[@]}"
 node "$work/wasm.js" compare "$work/out" "${files[@]}"
 echo "web_check.sh: the wasm decoders read as the desktop's"

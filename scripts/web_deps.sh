@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the engine's decoders link (zlib, libpng, libjpeg-turbo, libogg, libvorbis,
-# libopenmpt, libsndfile, FreeType) for WebAssembly with emscripten, from Debian's source packages
-# of the very versions installed here, so that the web build decodes as the native one does.
+# libFLAC, Opus, LAME, mpg123, libopenmpt, libsndfile, FreeType) for WebAssembly with emscripten,
+# from Debian's source packages of the very versions installed here, so that the web build
+# decodes as the native one does.
 #
 #   scripts/web_deps.sh            build what is not cached yet, then print the prefix
 #   scripts/web_deps.sh --prefix   print the prefix only (fails while something is missing)
@@ -15,9 +16,10 @@
 # A version the archive no longer serves is replaced by the newest it serves of the same upstream
 # release (a later Debian revision), and the run says so.
 #
-# Not built yet, so missing where the desktop has them: libsndfile's external codecs (FLAC and
-# MP3 music needs libFLAC and mpg123 as well; Ogg Vorbis goes to libvorbis first anyway),
-# MP3 samples inside modules (mpg123 again), and FreeType's PNG, bzip2 and Brotli support.
+# libsndfile gets the external codecs Debian's links (FLAC, Ogg Vorbis and Opus, MP3 through
+# mpg123 and LAME): its build takes FLAC only together with Vorbis and Opus, and MP3 only with
+# LAME, which it uses for writing MP3 alone. Not built yet, so missing where the desktop has them:
+# MP3 samples inside modules, and FreeType's PNG, bzip2 and Brotli support.
 #
 # NUPPELIKO_WEB_JOBS (default 4) sets the build parallelism; NUPPELIKO_WEB_SOURCES names a
 # deb-src list to use instead of the one made from the system's Debian entries.
@@ -56,8 +58,12 @@ libraries=(
   "libjpeg-turbo|libjpeg-turbo|libjpeg62-turbo-dev|build_libjpeg_turbo"
   "libogg|libogg|libogg-dev|build_libogg"
   "libvorbis|libvorbis|libvorbis-dev|build_libvorbis"
+  "flac|flac|libflac12|build_flac"
+  "opus|opus|libopus0|build_opus"
+  "lame|lame|libmp3lame0|build_lame"
+  "mpg123|mpg123|libmpg123-0|build_mpg123"
   "libopenmpt|libopenmpt|libopenmpt-dev|build_libopenmpt|2"
-  "libsndfile|libsndfile|libsndfile1-dev|build_libsndfile"
+  "libsndfile|libsndfile|libsndfile1-dev|build_libsndfile|2"
   "freetype|freetype|libfreetype-dev|build_freetype"
 )
 
@@ -155,6 +161,22 @@ candidate_versions() {
   [ ${#others[@]} -eq 0 ] || printf '%s\n' "${others[@]}" | sort -r -V
 }
 
+# Whether directory $1 holds every file of source package $2 but upstream's signatures (.asc),
+# which some mirrors do not serve; the unpacking does not check them anyway. apt has checked the
+# hashes of the files it wrote.
+only_signatures_missing() {
+  local into="$1" wanted="$2" file missing=0
+  while read -r file; do
+    case "$file" in
+    *.asc) ;;
+    *) [ -f "$into/$file" ] || missing=1 ;;
+    esac
+  done < <(apt-get "${apt_options[@]}" source --print-uris -qq "$wanted" 2>/dev/null |
+    sed -n "s/^'[^']*' \([^ ]*\) .*/\1/p")
+  [ "$missing" -eq 0 ] && [ -n "$(find "$into" -maxdepth 1 -name '*.dsc')" ] &&
+    echo "== $wanted: the archive does not serve upstream's signature; going on without it" >&2
+}
+
 # Unpacks source package $1 for installed version $2 into $3, downloading it once into the
 # cache; sets unpacked_version. (Not run in a subshell, so that apt is set up once per run.)
 unpack_source() {
@@ -175,7 +197,8 @@ unpack_source() {
       mkdir -p "$downloads.partial"
       echo "== apt-get source $package=$candidate" >&2
       if (cd "$downloads.partial" &&
-        apt-get "${apt_options[@]}" source --download-only -qq "$package=$candidate" >&2); then
+        apt-get "${apt_options[@]}" source --download-only -qq "$package=$candidate" >&2) ||
+        only_signatures_missing "$downloads.partial" "$package=$candidate"; then
         version="$candidate"
         break
       fi
@@ -236,6 +259,37 @@ build_libvorbis() {
   cmake_build "$1" "$2"
 }
 
+# The codecs libsndfile links: the libraries of the very packages Debian's libsndfile uses.
+build_flac() {
+  cmake_build "$1" "$2" -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
+    -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON \
+    -DWITH_STACK_PROTECTOR=OFF
+}
+
+# emscripten has no stack protector runtime (__stack_chk_guard).
+build_opus() {
+  (cd "$1" && CFLAGS="-O2" emconfigure ./configure --prefix="$prefix" --disable-shared \
+    --enable-static --disable-doc --disable-extra-programs --disable-intrinsics \
+    --disable-stack-protector &&
+    emmake make -j"$jobs" && emmake make install)
+}
+
+build_lame() {
+  (cd "$1" && CFLAGS="-O2" emconfigure ./configure --prefix="$prefix" --disable-shared \
+    --enable-static --disable-frontend --disable-gtktest --disable-analyzer-hooks &&
+    emmake make -j"$jobs" && emmake make install)
+}
+
+# The libraries only, not the player program.
+build_mpg123() {
+  (cd "$1" && CFLAGS="-O2" emconfigure ./configure --prefix="$prefix" --disable-shared \
+    --enable-static --with-cpu=generic_fpu --with-audio=dummy --disable-modules &&
+    emmake make -j"$jobs" src/libmpg123/libmpg123.la src/libout123/libout123.la \
+      src/libsyn123/libsyn123.la &&
+    emmake make install-libLTLIBRARIES install-includeHEADERS install-nodist_includeHEADERS \
+      install-pkgconfigDATA)
+}
+
 # libopenmpt tells a file it cannot read by throwing inside and catching in its C API; without
 # -fexceptions emscripten turns that throw into the end of the program.
 build_libopenmpt() {
@@ -249,7 +303,7 @@ build_libopenmpt() {
 
 build_libsndfile() {
   cmake_build "$1" "$2" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
-    -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF
+    -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF
 }
 
 build_freetype() {

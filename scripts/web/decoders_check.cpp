@@ -4,7 +4,7 @@
 // Floating-point decoders may differ in the last bits (wasm has no SIMD paths and a 32-bit long),
 // so each comparison has a bound: exact for the integer decoders, a few steps for the others.
 //
-//   decoders_check write|compare FOLDER PNG JPEG OGG MODULE WAV TTF
+//   decoders_check write|compare FOLDER PNG JPEG OGG MODULE WAV FLAC MP3 TTF
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -110,7 +110,8 @@ Bytes decodeModule(const char* path) {
     return pcm;
 }
 
-Bytes decodeWav(const char* path) {
+// libsndfile reads WAV itself, FLAC through libFLAC and MP3 through mpg123.
+Bytes decodeSound(const char* path) {
     Bytes pcm;
     SF_INFO info{};
     if (SNDFILE* file = sf_open(path, SFM_READ, &info)) {
@@ -186,9 +187,10 @@ int largestDifference(const Bytes& a, const Bytes& b, bool sixteenBits) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 9) {
+    if (argc != 11) {
         std::fprintf(stderr,
-                     "usage: decoders_check write|compare FOLDER PNG JPEG OGG MODULE WAV TTF\n");
+                     "usage: decoders_check write|compare FOLDER PNG JPEG OGG MODULE WAV FLAC MP3 "
+                     "TTF\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -204,9 +206,11 @@ int main(int argc, char** argv) {
         {"libjpeg-turbo", decodeJpeg(argv[4]), false, 0},
         {"libvorbis", decodeVorbis(argv[5]), true, 1},
         {"libopenmpt", decodeModule(argv[6]), true, 4},
-        {"libsndfile", decodeWav(argv[7]), true, 0},
+        {"libsndfile", decodeSound(argv[7]), true, 0},
+        {"libFLAC", decodeSound(argv[8]), true, 0},
+        {"mpg123", decodeSound(argv[9]), true, 1},
         {"zlib", deflateText(), false, 0},
-        {"freetype", renderGlyphs(argv[8]), false, 2},
+        {"freetype", renderGlyphs(argv[10]), false, 2},
     };
     int failures = 0;
     for (const Result& r : results) {
