@@ -317,6 +317,15 @@ only_prefix=0
 [ "${1:-}" = --prefix ] && only_prefix=1
 
 mkdir -p "$prefix/stamps"
+# One build at a time per cache: two would unpack and build into the same folders. A second run
+# waits for the first, then finds its work cached.
+if [ "$only_prefix" -eq 0 ]; then
+  exec 9>"$cache/.lock"
+  if ! flock -n 9; then
+    echo "== waiting for another scripts/web_deps.sh on $cache" >&2
+    flock 9
+  fi
+fi
 # Configure scripts look for the libraries built before through pkg-config, in the prefix only.
 export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
