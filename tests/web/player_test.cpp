@@ -211,7 +211,8 @@ TEST(WebPlayer, AMissingFileShowsTheEnginesMessageOnThePage) {
     EXPECT_EQ(run.values.at("visible"), "true");
     EXPECT_NE(std::find(run.console.begin(), run.console.end(), expected), run.console.end())
         << lastConsoleLines(run);
-    EXPECT_NE(run.values.at("exitStatus"), "0");
+    // A failed start, as on the desktop.
+    EXPECT_EQ(run.values.at("exitStatus"), "1");
 }
 
 }  // namespace
