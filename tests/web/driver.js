@@ -136,14 +136,22 @@ async function startProgram(name, program, args, ready, log) {
     };
     child.stdout.on('data', keep);
     child.stderr.on('data', keep);
-    child.exited = new Promise((resolve) => child.on('exit', resolve));
+    child.exited = new Promise((resolve) => {
+        child.on('exit', resolve);
+        child.on('error', (error) => {
+            log.push(`${name}: ${error.message}`);
+            resolve(error.message);
+        });
+    });
     let status;
     child.exited.then((code) => {
         status = code;
     });
     for (;;) {
         if (status !== undefined)
-            throw new Error(`${name} exited with status ${status}`);
+            throw new Error(
+                typeof status === 'string' ? `${name} could not start: ${status}` :
+                                             `${name} exited with status ${status}`);
         if (await ready().catch(() => false))
             return child;
         await sleep(100);
