@@ -4,9 +4,12 @@
 # count with the native renderer's. The two mixes may differ by a step or two per sample: the
 # native libopenmpt and libvorbis take SIMD paths that the wasm builds do not.
 #
-#   scripts/web_node_check.sh [NATIVE_RENDER [PRODUCTION_DIR]]
+#   scripts/web_node_check.sh [NATIVE_RENDER [PRODUCTION_DIR [MUSIC_FORMAT]]]
 #     NATIVE_RENDER   default build/tools/nuppeliko-render
 #     PRODUCTION_DIR  default production (the bundled one)
+#     MUSIC_FORMAT    flac, mp3, ogg or wav: a copy of the production plays its soundtrack, first
+#                     written in that format by the native renderer, as its music, so that the
+#                     wasm build's decoder of that format is compared as well
 #   NUPPELIKO_WEB_BUILD  the wasm build tree (default build-web), NUPPELIKO_WEB_JOBS (default 4)
 #
 # When emscripten or the cached decoders are missing: exit status 77 after a line that says why
@@ -17,6 +20,11 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 native="$(realpath "${1:-$root/build/tools/nuppeliko-render}")"
 production="$(realpath "${2:-$root/production}")"
+format="${3:-}"
+case "$format" in
+  "" | flac | mp3 | ogg | wav) ;;
+  *) echo "web_node_check.sh: unknown music format '$format' (flac, mp3, ogg or wav)" >&2; exit 2 ;;
+esac
 build="${NUPPELIKO_WEB_BUILD:-$root/build-web}"
 jobs="${NUPPELIKO_WEB_JOBS:-4}"
 # Each sample of the two mixes within this many steps of the other.
@@ -53,6 +61,17 @@ trap 'rm -rf "$work"' EXIT
 # The progress's last count: "(N of M frames" a line per 10 % off a terminal, "N/M frames" on
 # the bar that emscripten draws anyway, as it takes standard error for a terminal.
 frames() { grep -oE '[0-9]+( of |/)[0-9]+ frames' "$1" | tail -n 1 | sed 's#/# of #' || true; }
+
+if [ -n "$format" ]; then
+  echo "web_node_check.sh: the soundtrack of $production as the music of a copy, in $format"
+  cp -r "$production" "$work/production"
+  "$native" --quiet --audio "$work/production/tavara/soundtrack.$format" "$production" ||
+    exit 1
+  sed -i "s/^@music ( name [^ ]* )/@music ( name soundtrack.$format )/" "$work/production/script.txt"
+  grep -q "^@music ( name soundtrack.$format )" "$work/production/script.txt" ||
+    { echo "web_node_check.sh: $production/script.txt has no @music line to change" >&2; exit 1; }
+  production="$work/production"
+fi
 
 echo "web_node_check.sh: rendering $production natively and under node"
 "$native" --audio "$work/native.wav" "$production" 2>"$work/native.log" ||
