@@ -16,6 +16,55 @@
 
 namespace testing_support {
 
+namespace {
+
+// Returns once the window manager frames a newly mapped window. openbox claims the screen
+// before its main loop runs (it loads its theme and fonts in between, slowly while a fresh
+// system's font cache is rebuilt), and a window mapped in that time may never be managed: it
+// stays unmapped, and the program under test waits behind it for ever. A probe window is mapped
+// afresh every second until it has a frame, so the program starts only once windows come up.
+void waitUntilManaging(const std::string& displayName, BackgroundProcess& windowManager) {
+    Display* x = XOpenDisplay(displayName.c_str());
+    if (!x) {
+        return;
+    }
+    const Window root = DefaultRootWindow(x);
+    const Window probe = XCreateSimpleWindow(x, root, 0, 0, 16, 16, 0, 0, 0);
+    const auto framed = [&] {
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x, probe, &rootReturn, &parent, &children, &count)) {
+            return false;
+        }
+        if (children) {
+            XFree(children);
+        }
+        XWindowAttributes attributes;
+        return parent != root && XGetWindowAttributes(x, probe, &attributes) &&
+               attributes.map_state == IsViewable;
+    };
+    int polls = 0;
+    waitUntil(
+        [&] {
+            if (framed()) {
+                return true;
+            }
+            // The server does not repeat a map request the manager dropped.
+            if (polls++ % 20 == 0) {
+                XUnmapWindow(x, probe);
+                XMapWindow(x, probe);
+                XSync(x, False);
+            }
+            return false;
+        },
+        &windowManager);
+    XDestroyWindow(x, probe);
+    XCloseDisplay(x);
+}
+
+}  // namespace
+
 XvfbSession::XvfbSession(int width, int height, bool windowManager) {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -48,14 +97,7 @@ XvfbSession::XvfbSession(int width, int height, bool windowManager) {
         ProcessOptions options;
         options.environment = {environment()};
         windowManagerProcess = new BackgroundProcess({"openbox"}, options);
-        // The manager has taken over once it has set its supporting-check window.
-        waitUntil(
-            [&] {
-                const auto probe =
-                    runProcess({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, options);
-                return probe.out.find("window id") != std::string::npos;
-            },
-            windowManagerProcess);
+        waitUntilManaging(display, *windowManagerProcess);
     }
 }
 
