@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the test suite with clang's AddressSanitizer, UndefinedBehaviorSanitizer (with
 # float-cast-overflow; the first report ends the program) and LeakSanitizer into build-asan/,
-# and runs every test there. Leaks inside the system libraries are suppressed by
-# scripts/lsan.supp; a leak through our own code fails its test.
+# and runs every test there but the web checks. Leaks inside the system libraries are suppressed
+# by scripts/lsan.supp; a leak through our own code fails its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checks="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all"
@@ -23,6 +23,9 @@ cd build-asan
 # its GL device a second time; clang 14's AddressSanitizer cannot suppress that by library, so
 # the tests that build everything twice run with that one check off.
 rebuilt='^Rebuild\.'
-ctest --output-on-failure -j "$(nproc)" -E "$rebuilt"
+# The web checks build and run the wasm player, which these flags do not reach; the plain build's
+# test run covers them.
+web='^(Web|BrowserDriver\.|SiteCommandUsage)'
+ctest --output-on-failure -j "$(nproc)" -E "$rebuilt|$web"
 ASAN_OPTIONS="$ASAN_OPTIONS:alloc_dealloc_mismatch=0" ctest --output-on-failure -j "$(nproc)" \
   -R "$rebuilt"

@@ -24,6 +24,8 @@ packages=(
   # sanitizer and fuzz builds: clang's runtimes, llvm-symbolizer for the reports
   libclang-rt-14-dev llvm
   xvfb xauth xdotool openbox x11-utils
+  # the locale sources localedef compiles, for the test of reading numbers under a comma locale
+  locales
   # web build (scripts/web_deps.sh, scripts/nuppeliko-web): the compiler, which brings clang,
   # lld, binaryen and node itself, and dpkg-source to unpack the decoders' source packages
   emscripten dpkg-dev
