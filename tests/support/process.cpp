@@ -17,13 +17,6 @@ namespace testing_support {
 
 namespace {
 
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A new empty file of our own; the name ends in `tag`.
 std::string tempPath(const char* tag) {
     std::string name = std::string("/tmp/nuppeliko-test-XXXXXX") + tag;
@@ -35,6 +28,13 @@ std::string tempPath(const char* tag) {
 }
 
 }  // namespace
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv,
                                      const ProcessOptions& options) {

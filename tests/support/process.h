@@ -43,6 +43,9 @@ class BackgroundProcess {
     int status = 0;
 };
 
+// A whole file as it is, such as what a program wrote; empty when it cannot be read.
+std::string readWhole(const std::string& path);
+
 // The path of a program built by the project (in the build folder).
 std::string programPath(const std::string& name);
 

@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 const char* chromium() {
     const char* named = std::getenv("NUPPELIKO_CHROMIUM");
     return named ? named : "/usr/bin/chromium";
@@ -48,19 +41,19 @@ BrowserRun runInBrowser(const std::string& site, const std::string& plan,
     run.process = testing_support::runProcess(
         {"node", std::string(NUPPELIKO_WEB_DRIVER), site, planFile.string(), outDir}, options);
     run.ok = run.process.exitCode == 0;
-    run.error = readText(fs::path(outDir) / "error.txt");
+    run.error = testing_support::readWhole(fs::path(outDir) / "error.txt");
     if (run.error.empty() && !run.ok) {
         run.error = run.process.err;
     }
-    run.state = readText(fs::path(outDir) / "state.json");
-    std::istringstream lines(readText(fs::path(outDir) / "console.txt"));
+    run.state = testing_support::readWhole(fs::path(outDir) / "state.json");
+    std::istringstream lines(testing_support::readWhole(fs::path(outDir) / "console.txt"));
     for (std::string line; std::getline(lines, line);) {
         run.console.push_back(line);
     }
     const fs::path values = fs::path(outDir) / "values";
     if (fs::is_directory(values)) {
         for (const auto& entry : fs::directory_iterator(values)) {
-            run.values[entry.path().filename().string()] = readText(entry.path());
+            run.values[entry.path().filename().string()] = testing_support::readWhole(entry.path());
         }
     }
     return run;
@@ -90,7 +83,7 @@ std::string builtSite(const std::string& name, std::string& why) {
     if (fs::exists(sites / name / "index.html")) {
         return (sites / name).string();
     }
-    why = readText(sites / "why.txt");
+    why = testing_support::readWhole(sites / "why.txt");
     while (!why.empty() && why.back() == '\n') {
         why.pop_back();
     }

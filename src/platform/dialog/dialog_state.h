@@ -58,6 +58,10 @@ class Backend {
 std::unique_ptr<Backend> makeToolkitBackend(std::string& error);
 // No window system: the controls are data and the headless user (user.h) acts on them.
 std::unique_ptr<Backend> makeHeadlessBackend();
+// Builds a dialog whose controls are data only, as the headless backend does: every picture must
+// be there, and the units are the old system's. False with the reason in `error`.
+bool buildAsData(Dialog& dialog, const DialogTemplate& dialogTemplate, ImageLookup images,
+                 std::string& error);
 
 Backend* currentBackend();
 Dialog* firstVisibleDialog();

@@ -16,15 +16,7 @@ class HeadlessBackend : public detail::Backend {
   public:
     bool build(detail::Dialog& dialog, const DialogTemplate& dialogTemplate, ImageLookup images,
                std::string& error) override {
-        for (const auto& c : dialogTemplate.controls) {
-            if (c.kind == ControlKind::Picture && (!images || images(c.image).empty())) {
-                error = "image resource " + std::to_string(c.image) + " is missing";
-                return false;
-            }
-        }
-        // The old system's units for an 8-point sans serif at 96 dots per inch.
-        dialog.units = BaseUnits{6, 13};
-        return true;
+        return detail::buildAsData(dialog, dialogTemplate, images, error);
     }
     void show(detail::Dialog&) override {}
     void hide(detail::Dialog&) override {}
@@ -57,9 +49,24 @@ void setHeadlessUser(std::vector<UserStep> newSteps) {
 }
 
 namespace detail {
+
+bool buildAsData(Dialog& dialog, const DialogTemplate& dialogTemplate, ImageLookup images,
+                 std::string& error) {
+    for (const auto& c : dialogTemplate.controls) {
+        if (c.kind == ControlKind::Picture && (!images || images(c.image).empty())) {
+            error = "image resource " + std::to_string(c.image) + " is missing";
+            return false;
+        }
+    }
+    // The old system's units for an 8-point sans serif at 96 dots per inch.
+    dialog.units = BaseUnits{6, 13};
+    return true;
+}
+
 std::unique_ptr<Backend> makeHeadlessBackend() {
     return std::make_unique<HeadlessBackend>();
 }
+
 }  // namespace detail
 
 }  // namespace dialog

@@ -50,11 +50,10 @@ class WebBackend : public detail::Backend {
   public:
     bool build(detail::Dialog& dialog, const DialogTemplate& dialogTemplate, ImageLookup images,
                std::string& error) override {
+        if (!detail::buildAsData(dialog, dialogTemplate, images, error)) {
+            return false;
+        }
         for (const auto& c : dialogTemplate.controls) {
-            if (c.kind == ControlKind::Picture && (!images || images(c.image).empty())) {
-                error = "image resource " + std::to_string(c.image) + " is missing";
-                return false;
-            }
             if (c.kind == ControlKind::CheckBox && c.text == "Windowed") {
                 controls.windowed = c.id;
             } else if (c.kind == ControlKind::CheckBox && c.text == "No sound") {
@@ -63,7 +62,6 @@ class WebBackend : public detail::Backend {
                 controls.go = c.id;
             }
         }
-        dialog.units = BaseUnits{6, 13};  // as headless: an 8-point sans serif at 96 dpi
         return true;
     }
     void show(detail::Dialog&) override {}

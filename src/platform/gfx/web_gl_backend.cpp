@@ -2,22 +2,13 @@
 // compatibility profile, which WebGL lacks, so either GL backend gets the shader device.
 #include "platform/gfx/gl_backend.h"
 
-#include "platform/gfx/gl_context.h"
 #include "platform/gfx/gles_device.h"
 
 namespace gfx::detail {
 
 std::unique_ptr<Device> createGlDevice(Backend, os::Window* window, const DisplayMode& mode,
                                        std::string& error) {
-    std::unique_ptr<GlContext> context = createContext(window, GlApi::Es3, error);
-    if (!context) {
-        return nullptr;
-    }
-    auto device = std::make_unique<GlesDevice>(std::move(context), mode);
-    if (!device->start(error)) {
-        return nullptr;
-    }
-    return device;
+    return createOnContext<GlesDevice>(window, GlApi::Es3, mode, error);
 }
 
 }  // namespace gfx::detail
