@@ -55,6 +55,7 @@ std::unique_ptr<SceneLayer> sceneLayer(const LayerDescription& description) {
     layer->camera = description.camera;
     layer->fps = description.fps;
     layer->clearZBuffer = description.clearZBuffer;
+    layer->ambient = description.ambient;
     return layer;
 }
 

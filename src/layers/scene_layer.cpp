@@ -31,6 +31,7 @@ void SceneLayer::render(Display& display, const Timer& timer) {
         display.clearDepth();
     }
     scene->setFps(fps);
+    scene->setAmbient(ambient);
     scene->findCamera(camera);
     scene->setTime(static_cast<float>(timer.now()) - start);
     scene->render(*device);

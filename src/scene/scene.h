@@ -1,23 +1,28 @@
 #pragma once
-// One 3DS scene made ready for drawing: the file's content, one render material per material
-// with the batches drawn with it, the device buffers shared by all meshes, and the camera it is
-// seen through. The Demo owns scenes and finds them by name.
+// One 3DS or glTF scene made ready for drawing. A 3DS one: the file's content, one render
+// material per material with the batches drawn with it, the device buffers shared by all meshes,
+// and the camera it is seen through. A glTF one (a name ending in .gltf or .glb, any letter case)
+// is held and drawn by its GltfScene, `gltf`. The Demo owns scenes and finds them by name.
 //
 //   Scene scene;
 //   scene.setFolder("tavara//");
 //   if (!scene.load("scene.3ds", textures) || !scene.findCamera("Camera01")) ...;  // shown
 //   scene.prepare(device);
-//   every frame: scene.setFps(30); scene.findCamera(name); scene.setTime(t); scene.render(device);
+//   every frame: scene.setFps(30); scene.setAmbient(rgb); scene.findCamera(name);
+//                scene.setTime(t); scene.render(device);
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "io3ds/scene_content.h"
 #include "platform/gfx/device.h"
 #include "resources/resource.h"
-#include "io3ds/scene_content.h"
+#include "scene/gltf_scene.h"
 
 class ResourceCache;
 class Texture;
@@ -46,6 +51,11 @@ struct RenderMaterial {
     std::vector<DrawBatch> batches;
 };
 
+enum class SceneFormat { Studio3ds, Gltf };
+
+// True when the file name ends in ".gltf" or ".glb", in any letter case.
+bool isGltfName(std::string_view fileName);
+
 class Scene : public Resource {
   public:
     Scene() = default;
@@ -55,17 +65,27 @@ class Scene : public Resource {
 
     // The prefix put before file names, as it is ("tavara//").
     void setFolder(std::string_view text) { folder = text; }
-    // Reads folder + fileName, its textures into `cache`, and builds the render materials and
-    // batches. False when the file or one of its textures cannot be loaded (the error has been
-    // shown). The scene binds its textures through that cache when it draws.
+    // Reads folder + fileName (3DS, or glTF by the name: isGltfName), its textures into `cache`,
+    // and builds the render materials and batches. False when the file or one of its textures
+    // cannot be loaded (the error has been shown). The scene binds its textures through that
+    // cache when it draws.
     bool load(std::string_view fileName, ResourceCache& cache);
-    // Selects the camera named exactly so; otherwise shows "Could not found the camera named: %s"
-    // and keeps the previous one.
+    // Makes the scene a glTF one playing the content already in gltf.content (load calls it
+    // after reading the file; tests fill the content by hand).
+    void useGltf(ResourceCache* cache);
+    // Selects the camera named exactly so (glTF: a node holding a camera, by the node's or the
+    // camera's name); otherwise shows "Could not found the camera named: %s" and keeps the
+    // previous one.
     bool findCamera(std::string_view cameraName);
     // The vertex buffer, the back-face vertex buffer and the index buffer of all meshes.
     void prepare(gfx::Device& device);
+    // 3DS scenes only: a glTF scene's animation runs in seconds.
     void setFps(float framesPerSecond) { fps = framesPerSecond; }
-    // Evaluates every node at seconds * fps, wrapped at the scene's end frame.
+    // A uniform ambient light for the following renders: red, green, blue in 0..255 (clamped);
+    // none: no ambient light (a 3DS scene then draws exactly as without this call).
+    void setAmbient(const std::optional<std::array<int, 3>>& rgb);
+    // 3DS: evaluates every node at seconds * fps, wrapped at the scene's end frame. glTF: see
+    // GltfScene::setTime.
     void setTime(float seconds);
     // Lights, camera, then every material's batches. Allocates nothing.
     void render(gfx::Device& device);
@@ -79,9 +99,14 @@ class Scene : public Resource {
     float fps = 30.0f;
     std::string folder;
     ResourceCache* textures = nullptr;  // where its textures are; set by load
+    SceneFormat format = SceneFormat::Studio3ds;
+    GltfScene gltf;                            // a glTF scene's content and drawing
+    std::optional<std::uint32_t> ambientArgb;  // packed; none: no ambient light
 
   private:
     std::vector<SceneNode*> evaluationStack;  // reserved at load for the whole tree
+
+    bool loadGltfFile(const std::string& path, std::string_view fileName, ResourceCache& cache);
 
     void buildRenderMaterials();
     void buildBatches();

@@ -6,6 +6,10 @@
 #include "scene/scene.h"
 
 void Scene::setTime(float seconds) {
+    if (format == SceneFormat::Gltf) {
+        gltf.setTime(seconds);
+        return;
+    }
     // A file without a keyframer segment has no period: it shows frame 0.
     const float frame =
         content.endFrame != 0.0f ? std::fmod(seconds * fps, content.endFrame) : 0.0f;

@@ -17,6 +17,9 @@ bool Scene::load(std::string_view fileName, ResourceCache& cache) {
     std::string path = folder;
     path += fileName;
     textures = &cache;
+    if (isGltfName(fileName)) {
+        return loadGltfFile(path, fileName, cache);
+    }
     if (!load3ds(content, path, 0.1f, cache)) {
         Log::write("3DSn lataaminen kusi!\n");
         return false;

@@ -20,6 +20,10 @@ constexpr std::uint32_t kVertexSize = 32;
 }  // namespace
 
 void Scene::prepare(gfx::Device& device) {
+    if (format == SceneFormat::Gltf) {
+        gltf.prepare(device);
+        return;
+    }
     std::uint32_t vertexCount = 0;
     std::uint32_t faceCount = 0;
     for (const auto& mesh : content.meshes) {
@@ -80,10 +84,16 @@ void Scene::prepare(gfx::Device& device) {
 }
 
 bool Scene::findCamera(std::string_view cameraName) {
-    for (const auto& camera : content.cameras) {
-        if (camera->name == cameraName) {
-            activeCamera = camera.get();
+    if (format == SceneFormat::Gltf) {
+        if (gltf.findCamera(cameraName)) {
             return true;
+        }
+    } else {
+        for (const auto& camera : content.cameras) {
+            if (camera->name == cameraName) {
+                activeCamera = camera.get();
+                return true;
+            }
         }
     }
     showError("Could not found the camera named: %.*s", static_cast<int>(cameraName.size()),
@@ -92,6 +102,10 @@ bool Scene::findCamera(std::string_view cameraName) {
 }
 
 void Scene::render(gfx::Device& device) {
+    if (format == SceneFormat::Gltf) {
+        gltf.render(device, ambientArgb.value_or(0));
+        return;
+    }
     device.setRenderState(RenderState::Lighting, 1);
     device.setRenderState(RenderState::SpecularEnable, 1);
     device.setVertexShader(gfx::kFvfMesh);
@@ -119,6 +133,9 @@ void Scene::render(gfx::Device& device) {
     bindTexture(textures, 0, nullptr);
 
     setLights(device);
+    if (ambientArgb) {
+        device.setRenderState(RenderState::Ambient, *ambientArgb);
+    }
     setCamera(device);
 
     for (const auto& material : renderMaterials) {
@@ -150,6 +167,9 @@ void Scene::render(gfx::Device& device) {
     device.setRenderState(RenderState::NormalizeNormals, 0);
     device.setRenderState(RenderState::AlphaTestEnable, 0);
     device.setRenderState(RenderState::FogEnable, 0);
+    if (ambientArgb) {
+        device.setRenderState(RenderState::Ambient, 0);
+    }
 }
 
 void Scene::setLights(gfx::Device& device) {

@@ -41,6 +41,7 @@ struct LayerDescription {
     std::string camera = "Camera01";
     float fps = 30.0f;
     bool clearZBuffer = false;
+    std::optional<std::array<int, 3>> ambient;  // red, green, blue 0..255; none: no ambient light
 
     // Image layers: the blending flags as written (both given: "sub"), and the keys of each
     // track in the order the script gave them.

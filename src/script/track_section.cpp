@@ -1,5 +1,6 @@
 // The track section: layers declared, ended and animated on the timeline.
 
+#include <array>
 #include <string>
 
 #include "core/error_box.h"
@@ -31,11 +32,18 @@ bool declareScene(Script& reader, const ScriptLine& line, ProductionDescription&
     if (alreadyDefined(production, line, at)) {
         return false;
     }
+    bool ambientGiven = false;
+    std::array<int, 3> ambient = {0, 0, 0};
     reader.bindText("name", &layer.name, 1);
     reader.bindText("camera", &layer.camera, 1);
     reader.bindFloat("fps", &layer.fps, 1);
     reader.bindFlag("clearzbuffer", &layer.clearZBuffer);
+    reader.bindFlag("ambient", &ambientGiven);
+    reader.bindInt("ambient", ambient.data(), 3);
     reader.parseParams(line);
+    if (ambientGiven) {
+        layer.ambient = ambient;
+    }
     production.layers.push_back(std::move(layer));
     return true;
 }
