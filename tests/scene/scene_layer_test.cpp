@@ -96,6 +96,22 @@ TEST_F(SceneLayers, LayersOnOneFileShareTheSceneAndKeepTheirCameras) {
     EXPECT_NEAR(sideView.m[0][0], 0.0f, 1e-4f);
 }
 
+TEST_F(SceneLayers, EachLayerBringsItsOwnAmbientLight) {
+    auto lit = layer("two.3ds", "Camera01");
+    lit->ambient = std::array<int, 3>{0, 0, 255};
+    auto plain = layer("two.3ds", "Camera01");
+    ASSERT_TRUE(lit->prepare(scenes, *display.device(), textures));
+    ASSERT_TRUE(plain->prepare(scenes, *display.device(), textures));
+    recorder().calls.clear();
+    lit->render(display, timer);
+    EXPECT_EQ(recorder().callsStartingWith("setRenderState(Ambient"),
+              (std::vector<std::string>{"setRenderState(Ambient, 4278190335)",  // 0xFF0000FF
+                                        "setRenderState(Ambient, 0)"}));
+    recorder().calls.clear();
+    plain->render(display, timer);
+    EXPECT_TRUE(recorder().callsStartingWith("setRenderState(Ambient").empty());
+}
+
 TEST_F(SceneLayers, TheLayersClockStartsAtItsStart) {
     auto front = layer("two.3ds", "Camera01");
     front->start = 12.5f;

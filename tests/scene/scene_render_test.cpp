@@ -153,6 +153,35 @@ TEST(SceneRender, StatesComeInTheirOrder) {
     EXPECT_EQ(countOf(rest, "setTransform(World, "), 1u);
 }
 
+// With an ambient light the sequence is the same but for the global ambient set after the lights
+// and put back to 0 at the end; the material keeps the file's ambient colour.
+TEST(SceneRender, AnAmbientLightAddsOnlyTheGlobalAmbient) {
+    Scene scene;
+    ASSERT_TRUE(loadScene(
+        scene, "ambient.3ds",
+        cameraScene({make3ds::material({.name = "Plain"}), fanMesh("M", 8, {{"Plain", 1}})})));
+    ASSERT_TRUE(scene.findCamera("Cam"));
+    gfx::RecordingDevice device(mode());
+    scene.prepare(device);
+    scene.setTime(0.0f);
+    device.calls.clear();
+    scene.render(device);
+    std::vector<std::string> expected = device.calls;
+    const auto afterLights = std::find(expected.begin(), expected.end(), "lightEnable(7, 0)");
+    ASSERT_NE(afterLights, expected.end());
+    expected.insert(afterLights + 1, "setRenderState(Ambient, 4278850570)");  // 0xFF0A140A
+    expected.push_back("setRenderState(Ambient, 0)");
+
+    scene.setAmbient(std::array<int, 3>{10, 20, 10});
+    device.calls.clear();
+    scene.render(device);
+    EXPECT_EQ(device.calls, expected);
+    scene.setAmbient(std::nullopt);
+    device.calls.clear();
+    scene.render(device);
+    EXPECT_EQ(countOf(device.calls, "setRenderState(Ambient"), 0u);
+}
+
 TEST(SceneRender, EveryMaterialSetsItsOwnBlendStates) {
     Scene scene;
     ASSERT_TRUE(loadScene(scene, "blend.3ds",

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,22 @@ TEST(Interpreter, LayersAndKeysInDeclarationOrder) {
     EXPECT_EQ(scene.camera, "Top");
     EXPECT_EQ(scene.fps, 30.0f);
     EXPECT_TRUE(scene.clearZBuffer);
+}
+
+TEST(Interpreter, SceneAmbientOnlyWhenWritten) {
+    ProductionDescription production;
+    ASSERT_TRUE(
+        describe(".track\n"
+                 "0 1 scene ( name a.3ds ambient 10 20 300 fps 25 )\n"
+                 "0 2 scene ( name b.glb camera Cam )\n",
+                 production));
+    ASSERT_EQ(production.layers.size(), 2u);
+    ASSERT_TRUE(production.layers[0].ambient.has_value());
+    // As written: the scene clamps to 0..255 when it packs the colour.
+    EXPECT_EQ(*production.layers[0].ambient, (std::array<int, 3>{10, 20, 300}));
+    EXPECT_EQ(production.layers[0].fps, 25.0f);
+    EXPECT_FALSE(production.layers[1].ambient.has_value());
+    EXPECT_EQ(production.layers[1].name, "b.glb");
 }
 
 TEST(Interpreter, AnimOnASceneLayerIsUndeclared) {
