@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "resources/resource_cache.h"
 #include "scene/gltf_scene.h"
@@ -65,8 +65,13 @@ bool GltfScene::findCamera(std::string_view name) {
 }
 
 void GltfScene::prepare(gfx::Device& device) {
-    const std::uint32_t vertexBytes = kVertexSize * vertexCount;
-    const std::uint32_t indexBytes = static_cast<std::uint32_t>(sizeof(std::uint32_t)) * indexCount;
+    const std::uint64_t vertexSize = std::uint64_t{kVertexSize} * vertexCount;
+    const std::uint64_t indexSize = std::uint64_t{sizeof(std::uint32_t)} * indexCount;
+    if (vertexSize > UINT32_MAX || indexSize > UINT32_MAX) {
+        return;  // beyond what a device buffer holds: nothing is drawn
+    }
+    const auto vertexBytes = static_cast<std::uint32_t>(vertexSize);
+    const auto indexBytes = static_cast<std::uint32_t>(indexSize);
     const std::uint32_t usage =
         gfx::kUsageWriteOnly | (deformedVertexCount > 0 ? gfx::kUsageDynamic : 0u);
     vertexBuffer = device.createVertexBuffer(vertexBytes, usage, gfx::kFvfMesh, gfx::Pool::Default);
