@@ -199,8 +199,9 @@ void GltfScene::setLights(gfx::Device& device) {
 }
 
 // The camera node looks along its +z with +y up, as a left-handed view does, so the view is the
-// inverse of its world matrix. The aspect is the viewport's, not the file's aspectRatio, so that
-// the picture fills the layer; a perspective camera without zfar gets an infinite far plane.
+// inverse of its world matrix (its scale left out). The aspect is the viewport's, not the file's
+// aspectRatio, so that the picture fills the layer; a perspective camera without zfar gets an
+// infinite far plane.
 void GltfScene::setCamera(gfx::Device& device) {
     if (cameraNode < 0) {
         return;
@@ -224,8 +225,16 @@ void GltfScene::setCamera(gfx::Device& device) {
                          ? gfx::perspectiveFovLH(fovY, aspect, zNear, camera.zfar)
                          : infinitePerspective(fovY, aspect, zNear);
     }
+    // Without its scale: a scaled camera node would stretch the picture.
+    gfx::Matrix eye = world[toIndex(cameraNode)];
+    for (int i = 0; i < 3; ++i) {
+        const gfx::Vector3 axis = gfx::normalize(row(eye, i));
+        eye.m[i][0] = axis.x;
+        eye.m[i][1] = axis.y;
+        eye.m[i][2] = axis.z;
+    }
     gfx::Matrix view = gfx::identity();
-    gfx::inverse(world[toIndex(cameraNode)], view);
+    gfx::inverse(eye, view);
     device.setTransform(gfx::TransformState::Projection, projection);
     device.setTransform(gfx::TransformState::View, view);
 }

@@ -163,9 +163,16 @@ TEST(GltfRender, PunctualLightsAndTheCameraComeFromTheirNodes) {
     EXPECT_FLOAT_EQ(light.theta, 0.4f);  // full cone angles
     EXPECT_FLOAT_EQ(light.phi, 0.8f);
 
-    // The camera at (0, 0, -5) looking along +z: the view moves the world by +5 in z.
+    // The camera at (0, 0, -5) looking along +z: the view moves the world by +5 in z. Its
+    // node's scale does not stretch the picture.
     EXPECT_NEAR(state.view.m[3][2], 5.0f, 1e-5f);
     EXPECT_NEAR(state.view.m[2][2], 1.0f, 1e-6f);
+    scene.gltf.content.nodes[4].scale = {2, 3, 4};
+    scene.setTime(0.0f);
+    scene.render(device);
+    EXPECT_NEAR(state.view.m[3][2], 5.0f, 1e-5f);
+    EXPECT_NEAR(state.view.m[0][0], 1.0f, 1e-6f);
+    EXPECT_NEAR(state.view.m[1][1], 1.0f, 1e-6f);
     GltfCamera& camera = scene.gltf.content.cameras[0];
     struct Case {
         const char* name;
