@@ -22,6 +22,15 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
+// The standard library takes some buffers (std::stable_sort's) with the nothrow form and gives
+// them back through the plain delete, which is replaced: so is this form, to pair with it.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    news.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    operator delete(p);
+}
 void operator delete(void* p) noexcept {
     if (p) {
         deletes.fetch_add(1, std::memory_order_relaxed);
