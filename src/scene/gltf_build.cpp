@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "scene/gltf_sampling.h"
 #include "scene/gltf_scene.h"
 
 namespace {

@@ -5,7 +5,8 @@
 //   power    = 2 / roughness⁴ − 2, clamped to 1 .. 512      (the Blinn-Phong lobe as wide as
 //                                                            the GGX one of that roughness)
 //   ambient  = diffuse                                      (lit by the layer's ambient key)
-//   emissive = emissiveFactor; the emissive texture is not drawn (one texture stage is lit)
+//   emissive = emissiveFactor (the device tints it with the base colour texture too); the
+//              emissive texture is not drawn (one texture stage is lit)
 //   alpha    = baseColorFactor.a                            (× the texture's alpha)
 //
 // The metallic-roughness and normal textures and occlusion are not used. The base colour

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "resources/resource_cache.h"
 #include "scene/gltf_scene.h"
 #include "scene/scene_textures.h"
 
