@@ -120,8 +120,7 @@ TEST(NullDevice, RefusesResourcesItCannotMake) {
     EXPECT_FALSE(
         device.checkDeviceFormat(kUsageRenderTarget, ResourceType::Texture, Format::X8R8G8B8));
     EXPECT_FALSE(device.createVertexBuffer(0, 0, kFvfMesh, Pool::Default));
-    EXPECT_FALSE(device.createIndexBuffer(6, 0, Format::D16, Pool::Default));
-    EXPECT_FALSE(device.createIndexBuffer(0, 0, Format::Index32, Pool::Default));
+    EXPECT_FALSE(device.createIndexBuffer(6, 0, Format::Index32, Pool::Default));
     auto buffer = device.createVertexBuffer(64, 0, kFvfMesh, Pool::Default);
     ASSERT_TRUE(buffer);
     void* data = nullptr;
