@@ -99,8 +99,7 @@ std::unique_ptr<VertexBuffer> NullDevice::createVertexBuffer(std::uint32_t lengt
 
 std::unique_ptr<IndexBuffer> NullDevice::createIndexBuffer(std::uint32_t length, std::uint32_t,
                                                            Format format, Pool) {
-    // FIXME: 32-bit indices accepted here until the device work lands.
-    if (length == 0 || (format != Format::Index16 && format != Format::Index32)) {
+    if (length == 0 || format != Format::Index16) {
         return nullptr;
     }
     return std::make_unique<MemoryIndexBuffer>(length);
