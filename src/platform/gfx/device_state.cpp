@@ -36,8 +36,6 @@ int renderSlot(RenderState state) {
             return static_cast<int>(RenderSlot::LocalViewer);
         case RenderState::NormalizeNormals:
             return static_cast<int>(RenderSlot::NormalizeNormals);
-        case RenderState::PixelLighting:
-            return -1;  // FIXME: until the device work lands this device does not keep it
     }
     return -1;
 }

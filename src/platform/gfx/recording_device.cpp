@@ -64,8 +64,6 @@ const char* nameOf(RenderState state) {
             return "LocalViewer";
         case RenderState::NormalizeNormals:
             return "NormalizeNormals";
-        case RenderState::PixelLighting:
-            return "PixelLighting";
     }
     return "?";
 }

@@ -139,7 +139,6 @@ enum class RenderState : std::uint32_t {
     Ambient = 139,  // packed ARGB
     LocalViewer = 142,
     NormalizeNormals = 143,
-    PixelLighting = 1000,  // 0: per-vertex lighting (default); 1: per-pixel, glTF's rules
 };
 
 enum class Blend : std::uint32_t {
