@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,22 +27,28 @@ struct Example {
     std::string script;
 };
 
-// The ```script blocks of a page, in order.
+// The ```script blocks of a page, in order; a block indented under a list item loses its
+// indent.
 std::vector<Example> examplesIn(const fs::path& page) {
     std::vector<Example> found;
     std::ifstream in(page);
     std::string line;
     Example* open = nullptr;
+    size_t indent = 0;
     for (int number = 1; std::getline(in, line); ++number) {
+        const size_t first = line.find_first_not_of(' ');
+        const std::string text = first == std::string::npos ? "" : line.substr(first);
         if (open) {
-            if (line.rfind("```", 0) == 0) {
+            if (text.rfind("```", 0) == 0) {
                 open = nullptr;
             } else {
-                open->script += line + "\n";
+                open->script +=
+                    (first == std::string::npos ? "" : line.substr(std::min(indent, first))) + "\n";
             }
-        } else if (line == "```script") {
+        } else if (text == "```script") {
             found.push_back({page.filename().string(), number, {}});
             open = &found.back();
+            indent = first;
         }
     }
     return found;
