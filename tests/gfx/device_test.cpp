@@ -120,7 +120,13 @@ TEST(NullDevice, RefusesResourcesItCannotMake) {
     EXPECT_FALSE(
         device.checkDeviceFormat(kUsageRenderTarget, ResourceType::Texture, Format::X8R8G8B8));
     EXPECT_FALSE(device.createVertexBuffer(0, 0, kFvfMesh, Pool::Default));
-    EXPECT_FALSE(device.createIndexBuffer(6, 0, Format::Index32, Pool::Default));
+    EXPECT_FALSE(device.createIndexBuffer(0, 0, Format::Index32, Pool::Default));
+    EXPECT_FALSE(device.createIndexBuffer(6, 0, Format::A8R8G8B8, Pool::Default));
+    for (Format f : {Format::Index16, Format::Index32}) {
+        auto indices = device.createIndexBuffer(8, 0, f, Pool::Default);
+        ASSERT_TRUE(indices);
+        EXPECT_EQ(indices->format(), f);
+    }
     auto buffer = device.createVertexBuffer(64, 0, kFvfMesh, Pool::Default);
     ASSERT_TRUE(buffer);
     void* data = nullptr;

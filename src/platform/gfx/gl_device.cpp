@@ -77,9 +77,10 @@ void GlDevice::sendClearDepth(float z) {
     glClearDepth(z);
 }
 
-void GlDevice::drawElements(unsigned modeGl, std::uint32_t count, std::uint32_t startIndex) {
-    glDrawElementsBaseVertex(modeGl, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(std::uintptr_t{startIndex} * 2),
+void GlDevice::drawElements(unsigned modeGl, std::uint32_t count, unsigned indexType,
+                            std::uintptr_t offset) {
+    glDrawElementsBaseVertex(modeGl, static_cast<GLsizei>(count), indexType,
+                             reinterpret_cast<const void*>(offset),
                              static_cast<GLint>(state.baseVertex));
 }
 

@@ -20,7 +20,8 @@ class GlDevice : public GlDeviceBase {
 
     bool prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex,
                      std::uint32_t vertexCount) override;
-    void drawElements(unsigned mode, std::uint32_t count, std::uint32_t startIndex) override;
+    void drawElements(unsigned mode, std::uint32_t count, unsigned indexType,
+                      std::uintptr_t offset) override;
     const void* texelsToSend(const GlTexture& texture, std::uint32_t level,
                              gl::TextureFormat& format) override;
     void sendDepthRange(float nearZ, float farZ) override;

@@ -213,10 +213,11 @@ void GlesDevice::sendClearDepth(float z) {
     glClearDepthf(z);
 }
 
-void GlesDevice::drawElements(unsigned modeGl, std::uint32_t count, std::uint32_t startIndex) {
+void GlesDevice::drawElements(unsigned modeGl, std::uint32_t count, unsigned indexType,
+                              std::uintptr_t offset) {
     // The vertex arrays start at the base vertex (sendVertexArrays).
-    glDrawElements(modeGl, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(std::uintptr_t{startIndex} * 2));
+    glDrawElements(modeGl, static_cast<GLsizei>(count), indexType,
+                   reinterpret_cast<const void*>(offset));
 }
 
 bool GlesDevice::sendVertexArrays(std::uint32_t baseVertex, std::uint32_t firstVertex,
