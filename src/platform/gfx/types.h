@@ -153,14 +153,15 @@ enum class RenderState : std::uint32_t {
 //   lighting and no fog.
 // - Each enabled light has attenuation a = 1 for a directional light, else 1 / d² (d at least
 //   1e-4) × clamp(1 − (d / range)⁴, 0, 1), the window left out when range is 0, infinite or
-//   FLT_MAX; attenuation0..2 and falloff are not read. A spot multiplies by
+//   FLT_MAX; attenuation0..2, falloff and the light ambient are not read. A spot multiplies by
 //   clamp((c − cos(phi / 2)) / (cos(theta / 2) − cos(phi / 2)), 0, 1)², c the cosine between its
 //   direction and the direction from the light (a step at the cone when theta == phi).
 // - colour = (emissive + material ambient × Ambient + Σ a · spot · max(N·L, 0) · light diffuse ·
 //   material diffuse) × texture + (SpecularEnable) Σ a · spot · max(N·H, 0)^power · light
 //   specular · material specular where N·L > 0, H = normalize(L + V); alpha = material diffuse
-//   alpha × texture alpha. Stage 0 always modulates (ColorOp Disable or no texture: white);
-//   stage 1 is not drawn. Alpha test and blending work as in the other modes.
+//   alpha × texture alpha. Stage 0 always modulates (ColorOp Disable or no texture: white) and
+//   reads the vertex's own texture coordinate (no generation, no texture matrix); stage 1 is
+//   not drawn. Alpha test and blending work as in the other modes.
 
 enum class Blend : std::uint32_t {
     Zero = 1,
