@@ -10,6 +10,8 @@
 
 namespace gfx::pixel {
 
+static_assert(kMaxLights == 8, "the shaders' light arrays hold 8 lights");
+
 namespace {
 
 template <typename T>
