@@ -58,8 +58,8 @@ bool GlesDevice::start(std::string& error) {
         return false;
     }
     glEnableVertexAttribArray(gles::kPosition);
-    // The program of the default states, made now so that a shader the driver refuses shows at
-    // once.
+    // The program of the default states and the per-pixel one, made now so that a shader the
+    // driver refuses shows at once; the per-pixel one is left current.
     gles::Uniforms uniforms;
     gles::Stages stages;
     gles::uniformsFor(state, mode.width, mode.height, false, uniforms, stages);
