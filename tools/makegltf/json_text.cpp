@@ -9,7 +9,9 @@ namespace makegltf {
 std::string formatNumber(double value) {
     char text[32];
     std::to_chars_result end;
-    if (std::trunc(value) == value && std::fabs(value) < 1e15) {
+    // Negative zero keeps its sign through the general form.
+    if (std::trunc(value) == value && std::fabs(value) < 1e15 &&
+        !(value == 0 && std::signbit(value))) {
         end = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
     } else {
         // Nine digits bring a float back exactly, also through a reader's double.
