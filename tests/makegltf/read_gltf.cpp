@@ -123,8 +123,12 @@ void checkAccessors(const tinygltf::Model& model, Problems& problems) {
                        name + ": unknown component type or type");
         problems.check(accessor.count >= 1, name + ": no elements");
         if (accessor.bufferView >= 0) {
-            problems.check(size > 0 && accessor.byteOffset % size == 0,
-                           name + ": byteOffset not a multiple of the component size");
+            const std::size_t inBuffer =
+                accessor.byteOffset + (inRange(accessor.bufferView, model.bufferViews.size())
+                                           ? model.bufferViews[accessor.bufferView].byteOffset
+                                           : 0);
+            problems.check(size > 0 && accessor.byteOffset % size == 0 && inBuffer % size == 0,
+                           name + ": not aligned to its component size in the view or buffer");
             problems.check(!accessorBytes(model, static_cast<int>(i)).empty(),
                            name + ": does not fit its view");
         } else {
