@@ -11,10 +11,10 @@ namespace {
 
 const char* const kUsage =
     "usage: nuppeliko-makegltf OUT_DIR\n"
-    "Writes the standard glTF 2.0 test scenes into OUT_DIR (made when missing): hierarchy.gltf,\n"
-    "skinned_strip.gltf, morph.gltf, mirrored.gltf, masked_quad.glb, blended_quad.gltf,\n"
-    "lights.gltf, cameras.gltf and strip_fan.gltf, with the .bin files beside them. What each\n"
-    "holds is described in tools/makegltf/fixtures.h.\n";
+    "Writes the glTF 2.0 test scenes of the project into OUT_DIR (made when missing). They are\n"
+    "hierarchy.gltf, skinned_strip.gltf, morph.gltf, mirrored.gltf, masked_quad.glb,\n"
+    "blended_quad.gltf, lights.gltf, cameras.gltf and strip_fan.gltf, with .bin files beside\n"
+    "them; tools/makegltf/fixtures.h describes what each holds.\n";
 
 }  // namespace
 
