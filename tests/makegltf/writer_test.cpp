@@ -11,6 +11,7 @@
 
 #include "makegltf/gltf_writer.h"
 #include "makegltf/json_text.h"
+#include "makegltf/png_encoder.h"
 #include "read_gltf.h"
 #include "support/process.h"
 
@@ -175,6 +176,26 @@ TEST(MakeGltfWriter, IntegerAttributesArePaddedToFourBytesAndNormalized) {
     std::memcpy(&jsonLength, file.data() + 12, 4);
     EXPECT_EQ(length, file.size());
     EXPECT_EQ(jsonLength % 4, 0u);
+}
+
+TEST(MakeGltfWriter, AnImageFileIsWrittenBesideTheDocument) {
+    gltf_test::TempDir dir;
+    Document doc;
+    doc.images.push_back(
+        {.uri = "two.png", .fileBytes = encodePng(2, 1, {10, 20, 30, 40, 50, 60, 70, 80})});
+    doc.textures.push_back({.source = 0});
+    doc.materials.push_back({.baseColorTexture = {.index = 0, .texCoord = 1}});
+    const WriteResult written = writeGltf(doc, dir.path() + "/textured.gltf", BufferForm::BinFile);
+    ASSERT_TRUE(written) << written.error;
+    EXPECT_TRUE(fs::exists(dir.path() + "/two.png"));
+    tinygltf::Model model;
+    std::string messages;
+    ASSERT_TRUE(gltf_test::readModel(written.path, model, messages)) << messages;
+    ASSERT_EQ(model.images.size(), 1u);
+    EXPECT_EQ(model.images[0].uri, "two.png");
+    EXPECT_EQ(model.images[0].image, (std::vector<unsigned char>{10, 20, 30, 40, 50, 60, 70, 80}));
+    EXPECT_EQ(model.materials.at(0).pbrMetallicRoughness.baseColorTexture.texCoord, 1);
+    EXPECT_TRUE(model.buffers.empty());
 }
 
 TEST(MakeGltfWriter, WhatCannotBeWrittenIsReported) {
