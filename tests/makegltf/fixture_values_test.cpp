@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <stdexcept>
 
 #include "makegltf/fixtures.h"
 #include "platform/gfx/image_file.h"

@@ -10,6 +10,7 @@
 // node's -Z. Cubes are the same in every file: 24 vertices (POSITION, NORMAL, TEXCOORD_0), 36
 // unsigned short indices, from -0.5 to 0.5, faces counter-clockwise seen from outside.
 // Quads are 4 vertices and 6 unsigned short indices, facing +Z unless said otherwise.
+// Primitives of files that list no material use glTF's default one.
 //
 // hierarchy.gltf (+ hierarchy.bin): nodes 0 "Parent" (cube; children 1 and 2), 1 "Spinner"
 // (cube, at (2, 0, 0)), 2 "Pulser" (cube, at (-2, 0, 0)), 3 "Curve" (cube, a root); scene
@@ -34,9 +35,9 @@
 // matrices, times, rotations.
 //
 // morph.gltf: a quad from (-0.5, -0.5) to (0.5, 0.5) with two morph targets: 0 moves the top
-// vertices (2 and 3) by (0, 0.5, 0), a sparse accessor without a view; 1 moves the bottom
-// vertices (0 and 1) by (0, 0, 1). Mesh weights [0.5, 0]. Nodes 0 "Morphing" (the mesh,
-// weights animated) and 1 "Pinned" (the same mesh at (2, 0, 0), node weights [0, 1]).
+// vertices (2 and 3) by (0, 0.5, 0), a sparse accessor without a view (unsigned short indices); 1
+// moves the bottom vertices (0 and 1) by (0, 0, 1). Mesh weights [0.5, 0]. Nodes 0 "Morphing" (the
+// mesh, weights animated) and 1 "Pinned" (the same mesh at (2, 0, 0), node weights [0, 1]).
 // Animation "Weights" LINEAR at t = 0, 1, 2: [0, 0], [1, 0], [0, 1]. Accessors 7.
 //
 // mirrored.gltf: nodes 0 "Mirror" (scale (-1, 1, 1), at (-1.5, 0, 0), child 1), 1
