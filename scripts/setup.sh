@@ -21,6 +21,8 @@ packages=(
   libgtk-3-dev librsvg2-common
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang
+  # an independent glTF 2.0 reader, linked by the glTF writer's tests alone
+  libtinygltf-dev
   # sanitizer and fuzz builds: clang's runtimes, llvm-symbolizer for the reports
   libclang-rt-14-dev llvm
   xvfb xauth xdotool openbox x11-utils
