@@ -1,15 +1,18 @@
 // The device's cost per frame: an image quad's states and draw, on the null device (the engine's
-// own work) and on the GL device headless with and without state caching (what reaches GL).
+// own work) and on the GL device headless with and without state caching (what reaches GL); and
+// meshes lit per pixel on both GL devices, whose "allocations" counter must stay 0.
 //
 //   cmake -B build -DNUPPELIKO_BENCH=ON && cmake --build build && build/bench/bench_device
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/gfx/backend.h"
 #include "platform/gfx/null_device.h"
+#include "support/allocations.h"
 #include "support/platform.h"
 
 namespace {
@@ -98,5 +101,80 @@ void GlDeviceImageQuads(benchmark::State& state) {
     setStateCaching(true);
 }
 BENCHMARK(GlDeviceImageQuads)->ArgNames({"quads", "caching"})->Args({32, 1})->Args({32, 0});
+
+// Meshes lit per pixel as a glTF scene draws them: one light, then per mesh its own world
+// matrix and material (what changes between draws) over one shared buffer.
+void GlDevicePixelLitMeshes(benchmark::State& state) {
+    if (!bench::startHeadlessPlatform()) {
+        state.SkipWithError("cannot start the platform");
+        return;
+    }
+    selectBackend(state.range(0) ? Backend::OpenGlEs : Backend::OpenGl);
+    auto device = createDevice(nullptr, true);
+    if (!device) {
+        state.SkipWithError(lastError().c_str());
+        return;
+    }
+    const MeshVertex corners[4] = {{-1, 1, 0, 0, 0, -1, 0, 0},
+                                   {1, 1, 0, 0, 0, -1, 1, 0},
+                                   {-1, -1, 0, 0, 0, -1, 0, 1},
+                                   {1, -1, 0, 0, 0, -1, 1, 1}};
+    auto buffer =
+        device->createVertexBuffer(sizeof corners, kUsageWriteOnly, kFvfMesh, Pool::Default);
+    void* data = nullptr;
+    if (!buffer || !buffer->lock(0, 0, &data)) {
+        state.SkipWithError("cannot make the vertex buffer");
+        return;
+    }
+    std::memcpy(data, corners, sizeof corners);
+    buffer->unlock();
+    Light light;
+    light.type = LightType::Point;
+    light.diffuse = light.specular = {4, 4, 4, 1};
+    light.position = {0, 0, -2};
+    light.range = 20;
+    const int meshes = static_cast<int>(state.range(1));
+    auto frame = [&] {
+        device->beginScene();
+        device->clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
+        device->setTransform(TransformState::View, lookAtLH({0, 0, -10}, {0, 0, 0}, {0, 1, 0}));
+        device->setTransform(TransformState::Projection,
+                             perspectiveFovLH(1.0f, 640.0f / 480.0f, 1, 100));
+        device->setLight(0, light);
+        device->lightEnable(0, true);
+        device->setRenderState(RenderState::PixelLighting, 1);
+        device->setRenderState(RenderState::SpecularEnable, 1);
+        device->setVertexShader(kFvfMesh);
+        device->setStreamSource(0, buffer.get(), 32);
+        for (int i = 0; i < meshes; ++i) {
+            device->setTransform(
+                TransformState::World,
+                translation(static_cast<float>(i % 8) - 4, static_cast<float>(i / 8 % 6) - 3, 0));
+            Material material;
+            material.diffuse = {0.2f + 0.1f * (i % 8), 0.5f, 0.8f, 1};
+            material.specular = {1, 1, 1, 1};
+            material.power = 16;
+            device->setMaterial(material);
+            device->drawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+        }
+        device->endScene();
+        device->present();
+    };
+    // The driver compiles the program's machine code at the first draw, with allocations of
+    // its own.
+    frame();
+    const DeviceCounters before = device->counters();
+    const long allocations = bench::allocationCount();
+    for (auto _ : state) {
+        frame();
+    }
+    const long allocated = bench::allocationCount() - allocations;
+    const DeviceCounters after = device->counters();
+    state.counters["glStateChanges/frame"] =
+        benchmark::Counter(static_cast<double>(after.stateChanges - before.stateChanges),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["allocations"] = static_cast<double>(allocated);
+}
+BENCHMARK(GlDevicePixelLitMeshes)->ArgNames({"es", "meshes"})->Args({0, 48})->Args({1, 48});
 
 }  // namespace

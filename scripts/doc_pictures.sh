@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the documentation's pictures again from the repository's own programs: the keyframe
-# curves, three frames of the bundled production and the setup dialog (on a private Xvfb).
+# curves and a 3DS light's fall-off, three frames of the bundled production and the setup dialog
+# (on a private Xvfb).
 #   ./scripts/doc_pictures.sh        (after a build into build/)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

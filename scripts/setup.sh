@@ -21,6 +21,8 @@ packages=(
   libgtk-3-dev librsvg2-common
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang
+  # an independent glTF 2.0 reader, linked by the glTF writer's tests alone
+  libtinygltf-dev
   # sanitizer and fuzz builds: clang's runtimes, llvm-symbolizer for the reports
   libclang-rt-14-dev llvm
   xvfb xauth xdotool openbox x11-utils
@@ -34,8 +36,9 @@ packages=(
   chromium chromium-driver
 )
 
-# Benchmark-only: the 3DS readers the benchmarks measure against (scripts/bench.sh asks for them).
-# The engine never links them, and the tests do not need them.
+# Benchmark-only: the 3DS and glTF readers the benchmarks measure against (scripts/bench.sh asks
+# for them; tinygltf is in the list above for the glTF writer's tests). The engine never links
+# them.
 bench_packages=(lib3ds-dev libassimp-dev)
 case "${1:-}" in
   bench) packages+=("${bench_packages[@]}") ;;

@@ -10,7 +10,10 @@ bool SceneLoader::finishLoad() {
     if (!loadTextures()) {
         return false;
     }
-    applyMeshMatrices();
+    // Without keyframer nodes the vertices stay where the file has them, in world space.
+    if (nodeHeaderRead) {
+        applyMeshMatrices();
+    }
     dropFacesWithoutVertices();
     for (const auto& mesh : content.meshes) {
         for (Vertex& vertex : mesh->vertices) {
@@ -24,6 +27,9 @@ bool SceneLoader::finishLoad() {
         light->range = light->innerRange;
     }
     linkTargets();
+    if (!nodeHeaderRead) {
+        placeFromEditorData();
+    }
     // Without a segment the animation lasts until its last key.
     if (!segmentRead) {
         content.endFrame = lastKeyFrame;
@@ -45,7 +51,8 @@ void reverseWinding(std::vector<Face>& faces) {
 // Matrix k of a mesh brings the vertices read before it into the object's frame, after the
 // matrices before it: vertex i goes through every matrix read after it, in order. A mesh whose
 // matrices mirror it (an odd number of negative determinants) would be inside out in its own
-// frame, so its winding is reversed: front faces stay front and normals point out.
+// frame, so its winding is reversed: front faces stay front and normals point out. A node matrix
+// that mirrors it again is dealt with where it is drawn.
 void SceneLoader::applyMeshMatrices() {
     // A mesh's matrices follow one another in the list: a matrix chunk applies to the mesh read
     // last, and no mesh is read again once another has begun.

@@ -87,6 +87,7 @@ SceneNode* SceneLoader::objectNode(const std::string& name) {
 }
 
 void SceneLoader::readNodeHeader() {
+    nodeHeaderRead = true;
     std::string name;
     readString(name);
     if (nodeKind == NodeKind::kindCameraTarget || nodeKind == NodeKind::kindSpotTarget) {

@@ -11,6 +11,6 @@ class SceneContent;
 
 // Reads the file at path with every position-like value multiplied by scale, then the pass after
 // the walk (textures into `textures`, pivots and normals, targets, hierarchy). False when the file
-// cannot be opened (after "3DS file %s not found!") or a texture fails to load. A file that is no
-// 3DS file loads as an empty scene.
+// cannot be opened or does not start with the main chunk (after "3DS file %s not found!", with the
+// reason on standard error for a file that is no 3DS file) or a texture fails to load.
 bool load3ds(SceneContent& content, std::string_view path, float scale, ResourceCache& textures);

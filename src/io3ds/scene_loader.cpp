@@ -3,6 +3,8 @@
 
 #include "io3ds/scene_loader.h"
 
+#include <cstdio>
+
 #include "core/error_box.h"
 #include "core/log.h"
 #include "io3ds/chunk_ids.h"
@@ -19,12 +21,34 @@ bool SceneLoader::load(std::string_view path) {
         return false;
     }
     reader.seek(0);
+    const std::string_view start = reader.rest().substr(0, 2);
     const ChunkHeader main = reader.readChunkHeader();
-    if (main.complete && main.id == chunk_id::kMain) {
-        walkChunks(main.length);
+    if (!main.complete || main.id != chunk_id::kMain) {
+        refuseFile(path, start);
+        return false;
     }
+    walkChunks(main.length);
     reader = ChunkReader();  // the file's bytes are not needed any more
     return finishLoad();
+}
+
+// Any other file named as a scene (a picture, an empty file) would load as an empty scene and
+// fail later with a message about its camera: the box of a scene that cannot be loaded, and why.
+void SceneLoader::refuseFile(std::string_view path, std::string_view start) {
+    std::string reason = "not a 3DS file (it is empty)";
+    if (!start.empty()) {
+        reason = "not a 3DS file (it starts with";
+        for (const char byte : start) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(byte));
+            reason += hex;
+        }
+        reason += ")";
+    }
+    const int length = static_cast<int>(path.size());
+    Log::format("%.*s: %s\n", length, path.data(), reason.c_str());
+    std::fprintf(stderr, "nuppeliko: %.*s: %s\n", length, path.data(), reason.c_str());
+    showError("3DS file %.*s not found!", length, path.data());
 }
 
 void SceneLoader::walkChunks(std::int64_t end) {

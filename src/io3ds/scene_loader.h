@@ -27,7 +27,8 @@ class SceneLoader {
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
 
-    // The whole load: the file, the walk from its main chunk, then finishLoad.
+    // The whole load: the file, the walk from its main chunk, then finishLoad. A file that does
+    // not start with the main chunk is refused: the load box, with the reason on standard error.
     bool load(std::string_view path);
     // Walks the chunks that start at the position and end by `end` (an offset in the data): each
     // chunk is read inside its parent, however long it claims to be.
@@ -78,6 +79,8 @@ class SceneLoader {
     std::string* mapNameTarget = nullptr;
 
   private:
+    // The file does not start with the main chunk: the reason on standard error, then the box.
+    void refuseFile(std::string_view path, std::string_view start);
     // Container chunks nest; a file can nest them far deeper than any real scene does.
     static constexpr int kMaxDepth = 64;
     int depth = 0;
@@ -144,6 +147,8 @@ class SceneLoader {
     void applyMeshMatrices();
     void dropFacesWithoutVertices();
     void linkTargets();
+    // For a file whose keyframer has no node: cameras and lights hold their editor positions.
+    void placeFromEditorData();
 
     // Every node in creation order; the hierarchy's roots go to content.nodes at the end.
     std::vector<SceneNode*> allNodes;
@@ -178,7 +183,8 @@ class SceneLoader {
     std::vector<MeshMatrix> meshMatrices;
 
     bool segmentRead = false;
-    float lastKeyFrame = 0.0f;  // over every track: the period of a keyframer without segment
+    bool nodeHeaderRead = false;  // false: the keyframer places nothing, the editor data does
+    float lastKeyFrame = 0.0f;    // over every track: the period of a keyframer without segment
 };
 
 // Vertex normals of a mesh: face normals summed per vertex, then normalised.

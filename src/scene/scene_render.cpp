@@ -17,6 +17,14 @@ namespace {
 constexpr float kDegrees = 0.017453292f;
 constexpr std::uint32_t kVertexSize = 32;
 
+// True when the matrix's linear part has a negative determinant.
+bool mirrors(const Matrix& m) {
+    const float determinant = m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[1][2] * m.m[2][1]) -
+                              m.m[0][1] * (m.m[1][0] * m.m[2][2] - m.m[1][2] * m.m[2][0]) +
+                              m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]);
+    return determinant < 0.0f;
+}
+
 }  // namespace
 
 void Scene::prepare(gfx::Device& device) {
@@ -253,14 +261,20 @@ void Scene::drawFaces(gfx::Device& device, const DrawBatch& batch, const Matrix&
     device.setTransform(gfx::TransformState::World, world);
     device.setIndices(indexBuffer.get(), batch.baseVertex);
     const auto triangles = gfx::PrimitiveType::TriangleList;
+    // A world matrix that mirrors (a negative scale key) turns every triangle's winding on
+    // screen: the other side is culled, so the mesh is still seen from outside. Its normals
+    // mirror with it and keep pointing out.
+    const bool mirrored = mirrors(world);
+    const auto frontCull = toValue(mirrored ? gfx::Cull::Clockwise : gfx::Cull::CounterClockwise);
+    const auto backCull = toValue(mirrored ? gfx::Cull::CounterClockwise : gfx::Cull::Clockwise);
     if (twoSided) {
         // The back faces, lit through the reversed normals.
-        device.setRenderState(RenderState::CullMode, toValue(gfx::Cull::Clockwise));
+        device.setRenderState(RenderState::CullMode, backCull);
         device.setStreamSource(0, backVertexBuffer.get(), kVertexSize);
         device.drawIndexedPrimitive(triangles, 0, batch.vertexCount, 3 * batch.firstFace,
                                     batch.faceCount);
     }
-    device.setRenderState(RenderState::CullMode, toValue(gfx::Cull::CounterClockwise));
+    device.setRenderState(RenderState::CullMode, frontCull);
     device.setStreamSource(0, vertexBuffer.get(), kVertexSize);
     device.drawIndexedPrimitive(triangles, 0, batch.vertexCount, 3 * batch.firstFace,
                                 batch.faceCount);

@@ -257,6 +257,28 @@ const Case kCases[] = {
          d.light(0, LightType::Point, {0, 0, 0}, {}, {1, 1, 1, 1});
          d.sphere();
      }},
+    {"lit per pixel: a point light with a range, a spot, a texture, specular and blending",
+     [](Draw& d) {
+         d.material({0.8f, 0.7f, 0.5f, 0.8f}, {0.2f, 0.2f, 0.3f, 1}, {0.02f, 0, 0.05f, 1},
+                    {0.6f, 0.6f, 0.6f, 1}, 24);
+         d.light(1, LightType::Spot, {0, 0, 0}, normalize({-0.1f, -0.1f, 1}), {9, 9, 12, 1});
+         Light point;
+         point.type = LightType::Point;
+         point.position = {1.5f, 1, 2.5f};
+         point.diffuse = {6, 5, 4, 1};
+         point.specular = {6, 6, 6, 1};
+         point.range = 4;  // reaching part of the sphere only
+         d.device.setLight(0, point);
+         d.device.lightEnable(0, true);
+         d.device.setRenderState(RenderState::Ambient, 0xFF203040);
+         d.device.setRenderState(RenderState::SpecularEnable, 1);
+         d.device.setRenderState(RenderState::PixelLighting, 1);
+         d.device.setTexture(0, d.texture(16, Format::A8R8G8B8, gradient));
+         d.device.setRenderState(RenderState::AlphaBlendEnable, 1);
+         d.device.setRenderState(RenderState::SrcBlend, toValue(Blend::SrcAlpha));
+         d.device.setRenderState(RenderState::DestBlend, toValue(Blend::InvSrcAlpha));
+         d.sphere();
+     }},
     {"unlit screen quad with its vertex specular",
      [](Draw& d) {
          d.device.setRenderState(RenderState::SpecularEnable, 1);

@@ -37,7 +37,8 @@ TEST(NullDevice, StartsWithTheOldDevicesDefaults) {
                                 {RenderState::Ambient, 0},
                                 {RenderState::NormalizeNormals, 0},
                                 {RenderState::FogEnable, 0},
-                                {RenderState::LocalViewer, 1}}) {
+                                {RenderState::LocalViewer, 1},
+                                {RenderState::PixelLighting, 0}}) {
         EXPECT_EQ(device.renderState(c.state), c.value) << nameOf(c.state);
     }
     struct StageCase {
@@ -120,7 +121,13 @@ TEST(NullDevice, RefusesResourcesItCannotMake) {
     EXPECT_FALSE(
         device.checkDeviceFormat(kUsageRenderTarget, ResourceType::Texture, Format::X8R8G8B8));
     EXPECT_FALSE(device.createVertexBuffer(0, 0, kFvfMesh, Pool::Default));
-    EXPECT_FALSE(device.createIndexBuffer(6, 0, Format::Index32, Pool::Default));
+    EXPECT_FALSE(device.createIndexBuffer(0, 0, Format::Index32, Pool::Default));
+    EXPECT_FALSE(device.createIndexBuffer(6, 0, Format::A8R8G8B8, Pool::Default));
+    for (Format f : {Format::Index16, Format::Index32}) {
+        auto indices = device.createIndexBuffer(8, 0, f, Pool::Default);
+        ASSERT_TRUE(indices);
+        EXPECT_EQ(indices->format(), f);
+    }
     auto buffer = device.createVertexBuffer(64, 0, kFvfMesh, Pool::Default);
     ASSERT_TRUE(buffer);
     void* data = nullptr;
@@ -135,7 +142,9 @@ TEST(RecordingDevice, WritesEveryCallInOrder) {
     RecordingDevice device(mode640());
     auto buffer = device.createVertexBuffer(128, kUsageWriteOnly, kFvfScreen, Pool::Managed);
     auto texture = device.createTexture(2, 2, 1, Format::A8R8G8B8);
+    auto indices = device.createIndexBuffer(8, kUsageWriteOnly, Format::Index32, Pool::Default);
     device.setRenderState(RenderState::Lighting, 0);
+    device.setRenderState(RenderState::PixelLighting, 1);
     device.setTextureStageState(0, TextureStageState::ColorOp, toValue(TextureOp::Modulate));
     const std::uint32_t index = device.textureStageState(0, TextureStageState::TexCoordIndex);
     device.setTexture(0, texture.get());
@@ -148,7 +157,9 @@ TEST(RecordingDevice, WritesEveryCallInOrder) {
     EXPECT_EQ(device.calls, (std::vector<std::string>{
                                 "createVertexBuffer(128, 8, 452, 1) -> vb1",
                                 "createTexture(2, 2, 1, 21) -> tex1",
+                                "createIndexBuffer(8, 8, 102, 0) -> ib1",
                                 "setRenderState(Lighting, 0)",
+                                "setRenderState(PixelLighting, 1)",
                                 "setTextureStageState(0, ColorOp, 4)",
                                 "textureStageState(0, TexCoordIndex)",
                                 "setTexture(0, tex1)",
@@ -161,6 +172,7 @@ TEST(RecordingDevice, WritesEveryCallInOrder) {
     EXPECT_EQ(device.callsStartingWith("setTexture(").size(), 2u);
     // The recorded states are also kept.
     EXPECT_EQ(device.renderState(RenderState::Lighting), 0u);
+    EXPECT_EQ(device.renderState(RenderState::PixelLighting), 1u);
 }
 
 }  // namespace

@@ -16,12 +16,9 @@ Chunk namedMaterial(const std::string& name) {
     return make3ds::material({.name = name});
 }
 
-TEST(ChunkWalk, EmptyAndForeignFilesLoadAsEmptyScenes) {
+TEST(ChunkWalk, EmptyMainChunksLoadAsEmptyScenes) {
     const std::string cases[] = {
-        Chunk(0x4D4D).bytes(),                          // a main chunk of length 6
-        "",                                             // an empty file
-        "\x4D",                                         // shorter than a header
-        Chunk(0x3D3D).add(namedMaterial("M")).bytes(),  // the first chunk is not the main one
+        Chunk(0x4D4D).bytes(),                                         // a main chunk of length 6
         Chunk(0x4D4D).forceLength(0).add(namedMaterial("M")).bytes(),  // main chunk of length 0
     };
     for (const std::string& bytes : cases) {
@@ -29,6 +26,38 @@ TEST(ChunkWalk, EmptyAndForeignFilesLoadAsEmptyScenes) {
         EXPECT_TRUE(loadBytes(content, bytes));
         EXPECT_TRUE(content.materials.empty());
         EXPECT_TRUE(content.nodes.empty());
+    }
+}
+
+// A file that does not start with the main chunk is refused with the box of a scene that cannot
+// be loaded, and the reason beside it on standard error.
+TEST(ChunkWalk, FilesThatAreNoSceneAreRefused) {
+    const struct {
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"\xFF\xD8\xFF\xE0\x00\x10JFIF", "not a 3DS file (it starts with FF D8)"},  // a JPEG
+        {"", "not a 3DS file (it is empty)"},
+        {"\x4D", "not a 3DS file (it starts with 4D)"},  // shorter than a header
+        {Chunk(0x3D3D).add(namedMaterial("M")).bytes(), "not a 3DS file (it starts with 3D 3D)"},
+    };
+    testing_support::startHeadlessPlatform();
+    for (const auto& refused : cases) {
+        testing_support::MessageBoxCapture boxes;
+        const std::string path = tempPath("foreign.3ds");
+        make3ds::writeFile(path, refused.bytes);
+        SceneContent content;
+        ResourceCache textures;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(load3ds(content, path, 0.1f, textures));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        std::filesystem::remove(path);
+        EXPECT_NE(errors.find("nuppeliko: " + path + ": " + refused.reason + "\n"),
+                  std::string::npos)
+            << errors;
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "3DS file " + path + " not found!");
+        EXPECT_TRUE(content.materials.empty());
     }
 }
 

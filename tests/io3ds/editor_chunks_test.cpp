@@ -184,32 +184,41 @@ TEST(EditorChunks, GroupFacesAreCheckedOnceTheMeshIsComplete) {
 }
 
 TEST(EditorChunks, MeshMatrixBringsVerticesIntoTheLocalFrame) {
+    const make3ds::Chunk moved = make3ds::meshObject({
+        .name = "Moved",
+        .vertices = {{1, 2, 3}},
+        .matrix = {{1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30}},
+    });
     SceneContent content;
-    ASSERT_TRUE(loadBytes(content, editorFile({make3ds::meshObject({
-                                       .name = "Moved",
-                                       .vertices = {{1, 2, 3}},
-                                       .matrix = {{1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30}},
-                                   })})));
+    ASSERT_TRUE(loadBytes(content, placedFile({moved}, {"Moved"})));
     expectVector(content.meshes[0]->vertices[0].position, -0.9f, -2.7f, -1.8f);
 
     // A rotated frame: the object's X axis is the file's Y axis. The point on that axis ends on
     // the local x axis.
     SceneContent rotated;
-    ASSERT_TRUE(loadBytes(rotated, editorFile({make3ds::meshObject({
-                                       .name = "Turned",
-                                       .vertices = {{0, 10, 0}},
-                                       .matrix = {{0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0}},
-                                   })})));
+    ASSERT_TRUE(loadBytes(rotated, placedFile({make3ds::meshObject({
+                                                  .name = "Turned",
+                                                  .vertices = {{0, 10, 0}},
+                                                  .matrix = {{0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0}},
+                                              })},
+                                              {"Turned"})));
     expectVector(rotated.meshes[0]->vertices[0].position, 1.0f, 0.0f, 0.0f);
 
     // A singular matrix leaves the vertices alone.
     SceneContent flat;
-    ASSERT_TRUE(loadBytes(flat, editorFile({make3ds::meshObject({
-                                    .name = "Flat",
-                                    .vertices = {{1, 2, 3}},
-                                    .matrix = {{1, 0, 0, 0, 0, 0, 0, 0, 1, 5, 5, 5}},
-                                })})));
+    ASSERT_TRUE(loadBytes(flat, placedFile({make3ds::meshObject({
+                                               .name = "Flat",
+                                               .vertices = {{1, 2, 3}},
+                                               .matrix = {{1, 0, 0, 0, 0, 0, 0, 0, 1, 5, 5, 5}},
+                                           })},
+                                           {"Flat"})));
     expectVector(flat.meshes[0]->vertices[0].position, 0.1f, 0.3f, 0.2f);
+
+    // Without a keyframer node nothing would place the object again: its vertices stay where the
+    // file has them, in world space.
+    SceneContent unplaced;
+    ASSERT_TRUE(loadBytes(unplaced, editorFile({moved})));
+    expectVector(unplaced.meshes[0]->vertices[0].position, 0.1f, 0.3f, 0.2f);
 }
 
 TEST(EditorChunks, NormalsAreSmoothedOverFacesAndSkipDegenerateOnes) {

@@ -79,7 +79,7 @@ TEST(HostileFiles, RepeatedMeshMatricesEachMoveTheVerticesReadBeforeThem) {
     Chunk object(0x4000);
     object.str("Moved").add(mesh);
     SceneContent content;
-    ASSERT_TRUE(loadBytes(content, editorFile({object})));
+    ASSERT_TRUE(loadBytes(content, placedFile({object}, {"Moved"})));
     const std::vector<Vertex>& vertices = content.meshes[0]->vertices;
     ASSERT_EQ(vertices.size(), static_cast<size_t>(count));
     EXPECT_FLOAT_EQ(vertices[0].position.x, -1.0f * count);

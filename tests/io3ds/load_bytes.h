@@ -7,10 +7,10 @@
 #include <string>
 
 #include "io3ds/load_3ds.h"
+#include "io3ds/scene_content.h"
 #include "make3ds/chunk_writer.h"
 #include "make3ds/scene_chunks.h"
 #include "resources/resource_cache.h"
-#include "io3ds/scene_content.h"
 #include "support/headless.h"
 
 namespace io3ds_test {
@@ -39,6 +39,21 @@ inline std::string editorFile(const std::vector<make3ds::Chunk>& chunks) {
         editor.add(chunk);
     }
     return make3ds::mainChunk({editor}).bytes();
+}
+
+// As editorFile, with a keyframer that has an object node for each named mesh: the file is then
+// placed by its keyframer, and its mesh matrices bring the vertices into the objects' frames.
+inline std::string placedFile(const std::vector<make3ds::Chunk>& chunks,
+                              const std::vector<std::string>& meshNames) {
+    make3ds::Chunk editor(make3ds::kEditor);
+    for (const auto& chunk : chunks) {
+        editor.add(chunk);
+    }
+    make3ds::Chunk keyframer(make3ds::kKeyframer);
+    for (const std::string& name : meshNames) {
+        keyframer.add(make3ds::node({.name = name}));
+    }
+    return make3ds::mainChunk({editor, keyframer}).bytes();
 }
 
 }  // namespace io3ds_test

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "platform/gfx/image_file.h"
+#include "preview/picture_area.h"
 #include "support/process.h"
 #include "support/xvfb.h"
 
@@ -43,22 +45,46 @@ std::vector<Reported> keyReports(const std::string& out) {
     return reports;
 }
 
-// Whether the status line's band at the bottom of the client area holds anything bright.
-bool statusBandLit(const XvfbSession& x, const std::string& window, const std::string& shot) {
-    const auto client = x.clientGeometry(window);
+// The mode's picture rows as a part of the client's height: the window is the picture and the
+// status line's band below it, scaled alike when the frame or the user resizes it.
+constexpr double kPictureShare = 480.0 / (480.0 + kStatusBandHeight);
+
+struct Shot {
+    testing_support::Geometry client;
     gfx::DecodedImage image;
+
+    const std::uint8_t* texel(int x, int y) const {
+        return &image.texels[(static_cast<std::size_t>(client.y + y) * image.width() + client.x +
+                              x) *
+                             4];
+    }
+    bool bright(int x, int y) const {
+        const std::uint8_t* t = texel(x, y);
+        return t[0] > 128 && t[1] > 128 && t[2] > 128;
+    }
+    int bandTop() const { return static_cast<int>(client.height * kPictureShare + 0.5); }
+};
+
+// The window's client area as it is on the screen now; false when it cannot be taken.
+bool takeShot(const XvfbSession& x, const std::string& window, const std::string& path,
+              Shot& shot) {
+    shot.client = x.clientGeometry(window);
     std::string reason;
-    if (client.width <= 0 || !x.screenshot(shot) || !gfx::loadImageFile(shot, image, reason)) {
+    return shot.client.width > 0 && x.screenshot(path) &&
+           gfx::loadImageFile(path, shot.image, reason) &&
+           shot.client.x + shot.client.width <= static_cast<int>(shot.image.width()) &&
+           shot.client.y + shot.client.height <= static_cast<int>(shot.image.height());
+}
+
+// Whether the status line's band below the picture holds anything bright.
+bool statusBandLit(const XvfbSession& x, const std::string& window, const std::string& path) {
+    Shot shot;
+    if (!takeShot(x, window, path, shot)) {
         return false;
     }
-    for (int py = client.y + client.height - 32; py < client.y + client.height - 8; ++py) {
-        for (int px = client.x + 10; px < client.x + 300; ++px) {
-            if (px >= image.width() || py >= image.height()) {
-                continue;
-            }
-            const std::uint8_t* texel =
-                &image.texels[(static_cast<std::size_t>(py) * image.width() + px) * 4];
-            if (texel[0] > 128 && texel[1] > 128 && texel[2] > 128) {
+    for (int py = shot.bandTop() + 1; py < shot.client.height; ++py) {
+        for (int px = 0; px < shot.client.width; ++px) {
+            if (shot.bright(px, py)) {
                 return true;
             }
         }
@@ -121,6 +147,64 @@ TEST(PreviewWindow, TheKeysMoveTheTimeAndF1HidesTheStatusLine) {
         EXPECT_EQ(reports[i + 1].speed, expected[i].speed) << i;
         EXPECT_EQ(reports[i + 1].state, "paused") << i;
     }
+}
+
+// A production that is a red picture and nothing else: the picture fills the client above the
+// band, all of it stays red under the status line, and the band is black with the line in it.
+TEST(PreviewWindow, TheStatusLineHasABandOfItsOwnBelowThePicture) {
+    XvfbSession x;
+    ASSERT_TRUE(x.ok());
+    const fs::path production =
+        fs::temp_directory_path() / ("nuppeliko-preview-band-" + std::to_string(::getpid()));
+    fs::remove_all(production);
+    fs::create_directories(production / "tavara");
+    std::ofstream(production / "script.txt") << "@defaultmode ( width 640 height 480 )\n"
+                                                "@bgcolor ( color 255 0 0 )\n@end ( time 60 )\n";
+    ProcessOptions options;
+    options.environment = {x.environment(), "SDL_AUDIODRIVER=dummy"};
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+        options.environment.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+    }
+    BackgroundProcess preview(
+        {testing_support::programPath("nuppeliko-preview"), "--no-sound", production.string()},
+        options);
+    const std::string window = x.waitForWindow("Quillotra KAPLO", preview);
+    ASSERT_FALSE(window.empty()) << "no preview window appeared";
+    const std::string path =
+        ::testing::TempDir() + "preview-band-" + std::to_string(::getpid()) + ".png";
+    auto red = [](const Shot& shot, int px, int py) {
+        const std::uint8_t* t = shot.texel(px, py);  // B, G, R, A
+        return t[2] > 200 && t[1] < 60 && t[0] < 60;
+    };
+    Shot shot;
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return takeShot(x, window, path, shot) && red(shot, 0, 0); }, &preview))
+        << "the picture never showed";
+    ASSERT_TRUE(
+        testing_support::waitUntil([&] { return statusBandLit(x, window, path); }, &preview))
+        << "no status line";
+    ASSERT_TRUE(takeShot(x, window, path, shot));
+    const int bandTop = shot.bandTop();
+    int pictureRows = 0;  // red rows down the right edge, where no text reaches
+    while (pictureRows < shot.client.height && red(shot, shot.client.width - 3, pictureRows)) {
+        ++pictureRows;
+    }
+    EXPECT_NEAR(pictureRows, bandTop, 2) << "client " << testing_support::toString(shot.client);
+    int coveredPixels = 0, bandRed = 0;
+    for (int px = 0; px < shot.client.width; ++px) {
+        for (int py = 0; py < bandTop - 2; ++py) {
+            coveredPixels += red(shot, px, py) ? 0 : 1;
+        }
+        for (int py = bandTop + 2; py < shot.client.height; ++py) {
+            bandRed += red(shot, px, py) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(coveredPixels, 0) << "the picture is not red all over";
+    EXPECT_EQ(bandRed, 0) << "the picture reaches into the status line's band";
+    fs::remove(path);
+    const auto result = x.typeUntilEnd(window, "Escape", preview);
+    fs::remove_all(production);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
 TEST(PreviewCommandLine, HelpNamesEveryKeyAndBadUsageIsRefused) {

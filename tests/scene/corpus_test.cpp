@@ -26,6 +26,8 @@ struct Row {
     std::vector<std::string> fields;
     int number(const std::string& column) const { return std::stoi(field(column)); }
     const std::string& field(const std::string& column) const;
+    // Files that do not start with the main chunk are refused.
+    bool isScene() const { return field("first_chunk") == "0x4D4D"; }
     const std::vector<std::string>* header = nullptr;
 };
 
@@ -121,6 +123,12 @@ TEST_F(Corpus, OnlyTexturesThatAreReallyAbsentAreReported) {
         Scene scene;
         scene.setFolder(folder);
         const bool loaded = scene.load(path.filename().string(), textures);
+        if (!row.isScene()) {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(boxes.texts(),
+                      std::vector<std::string>{"3DS file " + path.string() + " not found!"});
+            continue;
+        }
         EXPECT_EQ(loaded, absent.empty());
         if (absent.empty()) {
             EXPECT_TRUE(boxes.texts().empty());
@@ -153,6 +161,10 @@ TEST_F(Corpus, EveryFileLoadsEvaluatesAndDraws) {
         Scene scene;
         scene.setFolder(path.parent_path().string() + "/");
         scene.content.ignoreMissingTextures = true;
+        if (!row.isScene()) {
+            EXPECT_FALSE(scene.load(path.filename().string(), textures));
+            continue;
+        }
         ASSERT_TRUE(scene.load(path.filename().string(), textures));
         EXPECT_TRUE(boxes.texts().empty()) << boxes.texts().front();
 

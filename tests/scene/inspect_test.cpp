@@ -150,6 +150,11 @@ TEST(Inspect, EveryCorpusFileWithOnlyItsAbsentTexturesMissing) {
         SCOPED_TRACE(file);
         const auto result = inspect(
             {"--frames", "0,15,1000", "--ignore-missing-textures", (corpus / file).string()});
+        if (columns.at(1) != "0x4D4D") {  // first_chunk: refused
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_NE(result.err.find(": not a 3DS file ("), std::string::npos) << result.err;
+            continue;
+        }
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.err, "");
         EXPECT_TRUE(balanced(result.out));

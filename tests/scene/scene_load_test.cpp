@@ -107,14 +107,14 @@ TEST(SceneLoad, FailuresAndForeignFiles) {
                                                           "absent.3ds not found!"});
         EXPECT_EQ(Log::last(), "3DSn lataaminen kusi!\n");
     }
-    Scene scene;
-    ASSERT_TRUE(loadScene(scene, "text.3ds", "not a 3DS file at all"));
-    EXPECT_TRUE(scene.renderMaterials.empty());
-    EXPECT_TRUE(scene.content.nodes.empty());
+    // Any other file is refused at once, not loaded as an empty scene without its camera.
     testing_support::MessageBoxCapture boxes;
-    EXPECT_FALSE(scene.findCamera("Camera01"));
-    EXPECT_EQ(boxes.texts(),
-              std::vector<std::string>{"Could not found the camera named: Camera01"});
+    Scene scene;
+    EXPECT_FALSE(loadScene(scene, "text.3ds", "not a 3DS file at all"));
+    EXPECT_TRUE(scene.renderMaterials.empty());
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"3DS file " + dataFolder().prefix() +
+                                                      "text.3ds not found!"});
+    EXPECT_EQ(Log::last(), "3DSn lataaminen kusi!\n");
 }
 
 }  // namespace

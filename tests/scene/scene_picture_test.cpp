@@ -135,31 +135,88 @@ make3ds::Chunk wall(const std::string& name, float half, int cells,
 
 }  // namespace
 
+// A box mirrored by its mesh matrix, by a negative scale key of its node, or by both (which
+// cancel), its side towards the camera red and the others green, all one-sided. Drawn inside out,
+// the far side's inner face would show.
 TEST_F(ScenePicture, AMirroredClosedBoxIsSeenFromOutside) {
-    // A box whose mesh matrix mirrors the file's x axis, its side towards the camera red and the
-    // others green, all one-sided. Drawn inside out, the far side's inner face would show.
-    make3ds::MeshDesc box = make3ds::box("Box", 10, "Green");
-    std::vector<std::uint16_t> others;
-    for (std::uint16_t f = 2; f < 12; ++f) {
-        others.push_back(f);
+    const struct {
+        const char* how;
+        bool matrixMirrors;
+        bool scaleKeyMirrors;
+    } cases[] = {
+        {"by its mesh matrix", true, false},
+        {"by a negative scale key", false, true},
+        {"by both", true, true},
+    };
+    for (const auto& mirror : cases) {
+        SCOPED_TRACE(mirror.how);
+        make3ds::MeshDesc box = make3ds::box("Box", 10, "Green");
+        std::vector<std::uint16_t> others;
+        for (std::uint16_t f = 2; f < 12; ++f) {
+            others.push_back(f);
+        }
+        box.groups = {{"Red", {0, 1}}, {"Green", others}};
+        if (mirror.matrixMirrors) {
+            box.matrix = {{-1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
+        }
+        std::vector<make3ds::Chunk> editor = {
+            make3ds::material({.name = "Red", .diffuse = make3ds::Rgb{1, 0, 0}}),
+            make3ds::material({.name = "Green", .diffuse = make3ds::Rgb{0, 1, 0}})};
+        for (const auto& chunk : cameraAndLightObjects()) {
+            editor.push_back(chunk);
+        }
+        editor.push_back(make3ds::meshObject(box));
+        std::vector<NodeDesc> nodes = viewOfTheOrigin("Light01");
+        NodeDesc boxNode{.id = 0, .name = "Box"};
+        if (mirror.scaleKeyMirrors) {
+            boxNode.tracks = {make3ds::track(0xB022, {Key{.values = {-1, 1, 1}}})};
+        }
+        nodes.push_back(boxNode);
+        Scene scene;
+        ASSERT_TRUE(loadScene(scene, "mirrored.3ds", sceneFile(editor, nodes)));
+        draw(scene, "Camera01");
+        const Rgb center = at(width / 2, height / 2);
+        EXPECT_GT(center.r, 100) << center.r << " " << center.g << " " << center.b;
+        EXPECT_EQ(center.g, 0) << "the near side, lit from outside";
     }
-    box.groups = {{"Red", {0, 1}}, {"Green", others}};
-    box.matrix = {{-1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
-    std::vector<make3ds::Chunk> editor = {
-        make3ds::material({.name = "Red", .diffuse = make3ds::Rgb{1, 0, 0}}),
-        make3ds::material({.name = "Green", .diffuse = make3ds::Rgb{0, 1, 0}})};
-    for (const auto& chunk : cameraAndLightObjects()) {
-        editor.push_back(chunk);
+}
+
+// Without a keyframer node, the file's editor data places everything: the box where its vertices
+// are (moved away from the origin, with a mesh matrix as exporters write it), the camera at its
+// position looking at its target, the light at its position.
+TEST_F(ScenePicture, AFileWithoutKeyframerIsPlacedByItsEditorData) {
+    const make3ds::Xyz center = {30, 20, 10};
+    make3ds::MeshDesc box = make3ds::box("Box", 10, "Orange", center);
+    box.matrix = {{1, 0, 0, 0, 1, 0, 0, 0, 1, center[0], center[1], center[2]}};
+    const std::vector<make3ds::Chunk> editor = {
+        make3ds::material({.name = "Orange", .diffuse = make3ds::Rgb{1, 0.5f, 0.25f}}),
+        make3ds::cameraObject({.name = "Camera01",
+                               .position = {center[0], center[1] - 50, center[2]},
+                               .target = center}),
+        make3ds::lightObject({.name = "Light01",
+                              .position = {center[0], center[1] - 50, center[2]},
+                              .color = make3ds::Rgb{1, 1, 1},
+                              .innerRange = 1.5f}),
+        make3ds::meshObject(box)};
+    for (const bool withEmptyKeyframer : {false, true}) {
+        SCOPED_TRACE(withEmptyKeyframer ? "a keyframer without nodes" : "no keyframer");
+        make3ds::Chunk edit(make3ds::kEditor);
+        for (const auto& chunk : editor) {
+            edit.add(chunk);
+        }
+        std::vector<make3ds::Chunk> top = {edit};
+        if (withEmptyKeyframer) {
+            top.push_back(make3ds::Chunk(make3ds::kKeyframer).add(make3ds::segment(0, 100)));
+        }
+        Scene scene;
+        ASSERT_TRUE(loadScene(scene, "editor-only.3ds", make3ds::mainChunk(top).bytes()));
+        draw(scene, "Camera01");
+        const Rgb middle = at(width / 2, height / 2);
+        EXPECT_GT(middle.r, 100) << middle.r << " " << middle.g << " " << middle.b;
+        EXPECT_NEAR(middle.g, middle.r / 2, 12);
+        const Rgb corner = at(5, 5);
+        EXPECT_EQ(corner.r + corner.g + corner.b, 0) << "the box covers the middle only";
     }
-    editor.push_back(make3ds::meshObject(box));
-    std::vector<NodeDesc> nodes = viewOfTheOrigin("Light01");
-    nodes.push_back({.id = 0, .name = "Box"});
-    Scene scene;
-    ASSERT_TRUE(loadScene(scene, "mirrored.3ds", sceneFile(editor, nodes)));
-    draw(scene, "Camera01");
-    const Rgb center = at(width / 2, height / 2);
-    EXPECT_GT(center.r, 100) << center.r << " " << center.g << " " << center.b;
-    EXPECT_EQ(center.g, 0) << "the near side, lit from outside";
 }
 
 TEST_F(ScenePicture, ASpotlightLightsTheWallItIsAimedAt) {

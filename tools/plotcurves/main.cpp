@@ -1,9 +1,10 @@
-// nuppeliko-plotcurves: pictures of the engine's own position curves for the author
-// documentation. Each picture plots one image-layer track through the same five keys with a
-// few tension, continuity and bias settings, evaluated by VectorTrack itself.
+// nuppeliko-plotcurves: pictures of the engine's own curves for the author documentation. Each
+// keyframe picture plots one image-layer track through the same five keys with a few tension,
+// continuity and bias settings, evaluated by VectorTrack itself; the fall-off picture plots a 3DS
+// light's strength over distance for a few inner ranges.
 //
-//   nuppeliko-plotcurves OUTPUT_DIR    writes curves-tension.png, curves-continuity.png and
-//                                      curves-bias.png
+//   nuppeliko-plotcurves OUTPUT_DIR    writes curves-tension.png, curves-continuity.png,
+//                                      curves-bias.png and light-falloff.png
 
 #include <cmath>
 #include <cstdint>
@@ -98,6 +99,56 @@ bool plot(const std::string& path, const std::vector<Setting>& settings) {
     return canvas.save(path);
 }
 
+// A light's strength over distance, as the scene sets its lights on the device: attenuation
+// 1 / (a1 d) with a1 = 0.05 / inner range, both in the engine's units (file units x 0.1, which
+// cancel), so 20 x inner range / d. Without range chunks the strength is 1 everywhere.
+float lightStrength(float innerRange, float distance) {
+    const float attenuation1 = (1.0f / innerRange) * 0.05f;
+    return 1.0f / (attenuation1 * distance);
+}
+
+bool plotFalloff(const std::string& path) {
+    constexpr float kMaxDistance = 100.0f, kMaxStrength = 4.0f;  // file units, times the colour
+    auto x = [](float d) { return kMargin + d / kMaxDistance * (kWidth - 2 * kMargin); };
+    auto y = [](float a) { return kHeight - kMargin - a / kMaxStrength * (kHeight - 2 * kMargin); };
+    Canvas canvas;
+    for (int d = 0; d <= 100; d += 10) {
+        canvas.line(x(d), y(0), x(d), y(kMaxStrength), 0xFFEEEEEEu, 0);
+    }
+    for (int a = 0; a <= 4; ++a) {
+        canvas.line(x(0), y(a), x(kMaxDistance), y(a), a == 1 ? 0xFF808080u : 0xFFDDDDDDu,
+                    a == 1 ? 1 : 0);
+    }
+    constexpr std::uint32_t kRed = 0xFFD03030u, kGreen = 0xFF30A030u, kBlue = 0xFF3050D0u;
+    const struct {
+        float innerRange;
+        std::uint32_t colour;
+    } lights[] = {{1.0f, kRed}, {2.5f, kGreen}, {5.0f, kBlue}};
+    for (const auto& light : lights) {
+        bool drawing = false;
+        float lastX = 0, lastY = 0;
+        for (int i = 1; i <= 1000; ++i) {
+            const float d = kMaxDistance * static_cast<float>(i) / 1000.0f;
+            const float a = lightStrength(light.innerRange, d);
+            if (a > kMaxStrength) {
+                continue;
+            }
+            if (drawing) {
+                canvas.line(lastX, lastY, x(d), y(a), light.colour, 1);
+            }
+            drawing = true;
+            lastX = x(d);
+            lastY = y(a);
+        }
+        // Where the light has its own colour: 20 x the inner range.
+        canvas.dot(x(20 * light.innerRange), y(1), 0xFF000000u, 4);
+    }
+    for (float d = 0; d < kMaxDistance; d += 4) {  // no range chunks: dashes at 1
+        canvas.line(x(d), y(1) - 4, x(d + 2), y(1) - 4, 0xFF000000u, 0);
+    }
+    return canvas.save(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +162,12 @@ int main(int argc, char** argv) {
             "                         1 (blue); tension and bias 0\n"
             "  curves-bias.png        bias -1 (red), 0 (green), 1 (blue); tension and\n"
             "                         continuity 0\n"
-            "Time runs to the right, one second between keys; the black dots are the keys.\n",
+            "Time runs to the right, one second between keys; the black dots are the keys.\n"
+            "  light-falloff.png      a 3DS light's strength (times its colour, 0 to 4 upwards)\n"
+            "                         over the distance from it (0 to 100 file units) for inner\n"
+            "                         ranges 1 (red), 2.5 (green) and 5 (blue); a black dot\n"
+            "                         where each has its own colour, black dashes for a light\n"
+            "                         without range chunks\n",
             argc == 2 ? stdout : stderr);
         return argc == 2 ? 0 : 2;
     }
@@ -122,7 +178,8 @@ int main(int argc, char** argv) {
              {{-1, 0, 0, kRed}, {0, 0, 0, kGreen}, {1, 0, 0, kBlue}}) &&
         plot(dir + "/curves-continuity.png",
              {{0, -1, 0, kRed}, {0, 0, 0, kGreen}, {0, 1, 0, kBlue}}) &&
-        plot(dir + "/curves-bias.png", {{0, 0, -1, kRed}, {0, 0, 0, kGreen}, {0, 0, 1, kBlue}});
+        plot(dir + "/curves-bias.png", {{0, 0, -1, kRed}, {0, 0, 0, kGreen}, {0, 0, 1, kBlue}}) &&
+        plotFalloff(dir + "/light-falloff.png");
     if (!ok) {
         std::fprintf(stderr, "nuppeliko-plotcurves: cannot write the pictures in %s\n",
                      dir.c_str());

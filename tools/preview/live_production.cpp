@@ -7,6 +7,7 @@
 #include "app/music_player.h"
 #include "app/startup.h"
 #include "layers/layer.h"
+#include "picture_area.h"
 #include "platform/os/files.h"
 #include "resources/texture.h"
 #include "scene/scene.h"
@@ -43,7 +44,7 @@ void applyLook(Demo& demo, const ProductionDescription& production) {
         demo.display->setBackground(red, green, blue);
     }
     demo.display->showStats = production.showStats;
-    setProductionViewport(demo, production);
+    setPictureViewport(demo, production, pictureHeight(demo));
 }
 
 }  // namespace
@@ -60,11 +61,12 @@ bool LiveProduction::start(bool noSound) {
     if (!scriptRead) {
         production = ProductionDescription{};  // a window of the default mode, with nothing in it
     }
-    const bool built = buildProduction(*current, production) && scriptRead;
+    const bool built = buildProduction(*current, withStatusBand(production)) && scriptRead;
     takeMessages();
     if (!current->display->device()) {
         return false;
     }
+    setPictureViewport(*current, production, pictureHeight(*current));
     if (built) {
         good = production;
         ++buildCount;

@@ -7,6 +7,7 @@
 
 #include "app/music_player.h"
 #include "layers/layer.h"
+#include "picture_area.h"
 #include "platform/os/clock.h"
 #include "platform/os/window.h"
 
@@ -239,8 +240,8 @@ void Preview::draw() {
     Demo& demo = live.demo();
     Display& display = *demo.display;
     gfx::Device& device = *display.device();
-    // The text uses the whole window, also the bands that the production's viewport leaves,
-    // which are cleared for it.
+    // The text uses the whole window, also the bands that the production's viewport leaves and
+    // the status line's band below the picture, which are cleared for it.
     const gfx::Viewport productionViewport = device.viewport();
     gfx::Viewport whole = productionViewport;
     whole.x = 0;
@@ -270,8 +271,8 @@ void Preview::draw() {
             top += display.font->drawText(line, {10, top, width - 10, height}, 0, 0xFFFF6060);
         }
         if (showStatus) {
-            display.font->drawText(statusLine(), {10, height - 34, width - 10, height}, 0,
-                                   0xFFFFFFFF);
+            display.font->drawText(
+                statusLine(), {10, statusBandTop(display) + 2, width - 10, height}, 0, 0xFFFFFFFF);
         }
         display.font->end();
         device.setViewport(productionViewport);

@@ -41,8 +41,11 @@ class VertexBuffer : public Buffer {
     virtual std::uint32_t vertexFormat() const = 0;
 };
 
-// 16-bit indices.
-class IndexBuffer : public Buffer {};
+// 16-bit (Index16) or 32-bit (Index32) indices, as it was created.
+class IndexBuffer : public Buffer {
+  public:
+    virtual Format format() const = 0;
+};
 
 // A 2D texture with its mip levels (level 0 the largest).
 class Texture {
@@ -112,7 +115,8 @@ class Device {
     virtual void setVertexShader(std::uint32_t vertexFormat) = 0;
     virtual void setStreamSource(std::uint32_t stream, VertexBuffer* buffer,
                                  std::uint32_t stride) = 0;
-    // Indices for drawIndexedPrimitive; `baseVertex` is added to every index.
+    // Indices for drawIndexedPrimitive, of the buffer's own size; `baseVertex` is added to every
+    // index.
     virtual void setIndices(IndexBuffer* buffer, std::uint32_t baseVertex) = 0;
     virtual void drawPrimitive(PrimitiveType type, std::uint32_t startVertex,
                                std::uint32_t primitiveCount) = 0;
@@ -120,7 +124,7 @@ class Device {
                                       std::uint32_t vertexCount, std::uint32_t startIndex,
                                       std::uint32_t primitiveCount) = 0;
 
-    // Null on failure (zero size, unknown format).
+    // Null on failure (zero size, unknown format; an index buffer is Index16 or Index32).
     virtual std::unique_ptr<VertexBuffer> createVertexBuffer(std::uint32_t length,
                                                              std::uint32_t usage,
                                                              std::uint32_t vertexFormat,

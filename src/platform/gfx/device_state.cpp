@@ -36,6 +36,8 @@ int renderSlot(RenderState state) {
             return static_cast<int>(RenderSlot::LocalViewer);
         case RenderState::NormalizeNormals:
             return static_cast<int>(RenderSlot::NormalizeNormals);
+        case RenderState::PixelLighting:
+            return static_cast<int>(RenderSlot::PixelLighting);
     }
     return -1;
 }
@@ -93,6 +95,7 @@ DeviceState::DeviceState() {
     r(RenderSlot::Ambient, 0);
     r(RenderSlot::LocalViewer, 1);
     r(RenderSlot::NormalizeNormals, 0);
+    r(RenderSlot::PixelLighting, 0);  // per-vertex lighting, as the old device
 
     for (int i = 0; i < kStageCount; ++i) {
         auto s = [this, i](StageSlot slot, std::uint32_t value) {

@@ -28,6 +28,7 @@ enum class RenderSlot : int {
     Ambient,
     LocalViewer,
     NormalizeNormals,
+    PixelLighting,
     Count
 };
 // -1 for a state the device does not know.

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/gl_device.h"
 #include "platform/gfx/gl_translate.h"
+#include "platform/gfx/pixel_shaders.h"
 
 namespace gfx {
 
@@ -60,7 +61,33 @@ bool GlDevice::start(std::string& error) {
     // Specular is added after the texture stages, as on the old device.
     glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
     glEnableClientState(GL_VERTEX_ARRAY);
+    if (!pixelProgram.make(pixel::kVertexPreludeGl, pixel::kFragmentPreludeGl, error)) {
+        return false;
+    }
+    glUseProgram(0);
     return true;
+}
+
+GlDevice::~GlDevice() {
+    useContext();
+    pixelProgram.release();
+}
+
+void GlDevice::useProgram(bool perPixel) {
+    if (shared.everything || perPixel != sent->perPixel) {
+        glUseProgram(perPixel ? pixelProgram.name() : 0);
+        sent->perPixel = perPixel;
+        ++counted.stateChanges;
+    }
+}
+
+void GlDevice::sendPixelLighting() {
+    pixel::uniformsFor(state, mode.width, mode.height, wantedPixel);
+    // GL's own alpha test (sendRenderStates) runs on the program's colour.
+    wantedPixel.alphaTest = {};
+    counted.stateChanges += pixelProgram.send(wantedPixel, shared.everything);
+    // Stage 0 modulates whatever its operation; a stage switched off reads white.
+    gl::liveStages(state) > 0 ? sendStageTexture(0) : bindTextureUnit(0, whiteTexture);
 }
 
 const void* GlDevice::texelsToSend(const GlTexture& texture, std::uint32_t level,
@@ -77,9 +104,10 @@ void GlDevice::sendClearDepth(float z) {
     glClearDepth(z);
 }
 
-void GlDevice::drawElements(unsigned modeGl, std::uint32_t count, std::uint32_t startIndex) {
-    glDrawElementsBaseVertex(modeGl, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(std::uintptr_t{startIndex} * 2),
+void GlDevice::drawElements(unsigned modeGl, std::uint32_t count, unsigned indexType,
+                            std::uintptr_t offset) {
+    glDrawElementsBaseVertex(modeGl, static_cast<GLsizei>(count), indexType,
+                             reinterpret_cast<const void*>(offset),
                              static_cast<GLint>(state.baseVertex));
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 // Private to the gfx service: the compatibility-profile OpenGL device, on GL's fixed-function
-// pipeline. setStateCaching(false) sends everything every time, to check the difference logic.
+// pipeline; draws lit per pixel use a GLSL program (pixel_program.h) instead.
+// setStateCaching(false) sends everything every time, to check the difference logic.
 
 #include <array>
 #include <memory>
 
 #include "platform/gfx/gl_device_base.h"
+#include "platform/gfx/pixel_program.h"
 
 namespace gfx {
 
 class GlDevice : public GlDeviceBase {
   public:
     using GlDeviceBase::GlDeviceBase;
-    // Builds the back buffer and sends the defaults; false with `error` when GL lacks a feature.
+    ~GlDevice() override;
+    // Builds the back buffer, the per-pixel lighting program and sends the defaults; false with
+    // `error` when GL lacks a feature or refuses the program.
     bool start(std::string& error);
 
   private:
@@ -20,7 +24,8 @@ class GlDevice : public GlDeviceBase {
 
     bool prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex,
                      std::uint32_t vertexCount) override;
-    void drawElements(unsigned mode, std::uint32_t count, std::uint32_t startIndex) override;
+    void drawElements(unsigned mode, std::uint32_t count, unsigned indexType,
+                      std::uintptr_t offset) override;
     const void* texelsToSend(const GlTexture& texture, std::uint32_t level,
                              gl::TextureFormat& format) override;
     void sendDepthRange(float nearZ, float farZ) override;
@@ -31,8 +36,14 @@ class GlDevice : public GlDeviceBase {
     void sendLighting(bool screenSpace);
     void sendStages(bool screenSpace);
     bool sendVertexArrays(std::uint32_t firstVertex, std::uint32_t vertexCount);
+    // The per-pixel program for a draw lit per pixel (PixelLighting), GL's own pipeline for
+    // the others.
+    void useProgram(bool perPixel);
+    void sendPixelLighting();
 
     std::unique_ptr<Sent> sent = std::make_unique<Sent>();
+    pixel::Program pixelProgram;
+    pixel::Uniforms wantedPixel;
 };
 
 // What GL was last sent of the fixed-function state (per device: GL state belongs to its
@@ -54,6 +65,9 @@ struct GlDevice::Sent {
     bool unitEnabled[kStageCount] = {};
     std::array<std::uint32_t, static_cast<int>(StageSlot::Count)> stage[kStageCount]{};
     int texGen[kStageCount] = {};  // 0 none, else the TexCoordIndex generation bits
+    bool perPixel = false;         // the per-pixel program is in use
+    // Per-pixel draws have skipped sending everything of the fixed-function state.
+    bool fixedStale = false;
 };
 
 }  // namespace gfx

@@ -213,10 +213,10 @@ std::unique_ptr<VertexBuffer> GlDeviceBase::createVertexBuffer(std::uint32_t len
 
 std::unique_ptr<IndexBuffer> GlDeviceBase::createIndexBuffer(std::uint32_t length, std::uint32_t,
                                                              Format format, Pool) {
-    if (length == 0 || format != Format::Index16) {
+    if (length == 0 || (format != Format::Index16 && format != Format::Index32)) {
         return nullptr;
     }
-    return std::make_unique<GlIndexBuffer>(life, length);
+    return std::make_unique<GlIndexBuffer>(life, length, format);
 }
 
 std::unique_ptr<Texture> GlDeviceBase::createTexture(std::uint32_t width, std::uint32_t height,
@@ -490,17 +490,15 @@ void GlDeviceBase::drawIndexedPrimitive(PrimitiveType type, std::uint32_t, std::
         return;
     }
     // The vertices the indices reach, so that no draw reads outside the vertex buffer.
-    const std::uint16_t* index = indices->indices() + startIndex;
-    std::uint32_t lowest = 0xFFFF, highest = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        lowest = std::min<std::uint32_t>(lowest, index[i]);
-        highest = std::max<std::uint32_t>(highest, index[i]);
-    }
+    std::uint32_t lowest = 0, highest = 0;
+    indices->indexRange(startIndex, count, lowest, highest);
     if (!prepareDraw(state.baseVertex, lowest, highest - lowest + 1)) {
         return;
     }
     bindElementBuffer(indices->name());
-    drawElements(gl::primitiveMode(type), count, startIndex);
+    const bool wide = indices->format() == Format::Index32;
+    drawElements(gl::primitiveMode(type), count, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                 std::uintptr_t{startIndex} * indices->indexSize());
     ++counted.draws;
     counted.primitives += primitiveCount;
 }

@@ -8,6 +8,7 @@
 // own way in prepareDraw.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -76,8 +77,10 @@ class GlDeviceBase : public NullDevice {
     // of them. False when the draw cannot be made.
     virtual bool prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex,
                              std::uint32_t vertexCount) = 0;
-    // The indexed draw itself, with the indices bound and state.baseVertex to add.
-    virtual void drawElements(unsigned mode, std::uint32_t count, std::uint32_t startIndex) = 0;
+    // The indexed draw itself, with the indices bound and state.baseVertex to add: `count`
+    // indices of GL type `indexType` from byte `offset` on.
+    virtual void drawElements(unsigned mode, std::uint32_t count, unsigned indexType,
+                              std::uintptr_t offset) = 0;
     // A texture level's texels in the profile's formats, and those formats.
     virtual const void* texelsToSend(const GlTexture& texture, std::uint32_t level,
                                      gl::TextureFormat& format) = 0;

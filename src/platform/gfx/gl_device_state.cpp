@@ -386,9 +386,19 @@ bool GlDevice::prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex,
     }
     sendViewport(screenSpace);
     sendRenderStates();
-    sendLighting(screenSpace);
-    sendTransforms(screenSpace);
-    sendStages(screenSpace);
+    const bool perPixel = pixel::drawsPerPixel(state);
+    useProgram(perPixel);
+    if (perPixel) {
+        sendPixelLighting();
+        // What was to be sent of GL's own pipeline still is.
+        sent->fixedStale = sent->fixedStale || shared.everything;
+    } else {
+        shared.everything = shared.everything || sent->fixedStale;
+        sendLighting(screenSpace);
+        sendTransforms(screenSpace);
+        sendStages(screenSpace);
+        sent->fixedStale = false;
+    }
     shared.everything = false;
     return true;
 }

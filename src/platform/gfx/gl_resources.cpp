@@ -22,8 +22,8 @@ void GlVertexBuffer::unlocked() {
     }
 }
 
-GlIndexBuffer::GlIndexBuffer(std::shared_ptr<GlLife> l, std::uint32_t length)
-    : MemoryIndexBuffer(length), life(std::move(l)) {
+GlIndexBuffer::GlIndexBuffer(std::shared_ptr<GlLife> l, std::uint32_t length, Format format)
+    : MemoryIndexBuffer(length, format), life(std::move(l)) {
     buffer = life->device->createBufferName(*this);
 }
 

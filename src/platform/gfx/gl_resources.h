@@ -30,12 +30,10 @@ class GlVertexBuffer : public MemoryVertexBuffer {
 
 class GlIndexBuffer : public MemoryIndexBuffer {
   public:
-    GlIndexBuffer(std::shared_ptr<GlLife> life, std::uint32_t length);
+    GlIndexBuffer(std::shared_ptr<GlLife> life, std::uint32_t length, Format format);
     ~GlIndexBuffer() override;
     unsigned name() const { return buffer; }
     const GlLife* owner() const { return life.get(); }
-    std::uint32_t indexCount() const { return length() / 2; }
-    const std::uint16_t* indices() const { return reinterpret_cast<const std::uint16_t*>(data()); }
 
   private:
     void unlocked() override;

@@ -215,4 +215,18 @@ Matrix textureMatrix(const DeviceState& state, int stage, bool screenSpace) {
     return matrix;
 }
 
+// The inverse transpose of the upper 3 × 3 that normals go through, as GLSL's column-major
+// mat3 of GL's column vectors (for our row vectors that is the inverse itself, column by column).
+void normalMatrix(const Matrix& modelview, float out[9]) {
+    Matrix inverted;
+    if (!inverse(modelview, inverted)) {
+        inverted = identity();
+    }
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            out[column * 3 + row] = inverted.m[row][column];
+        }
+    }
+}
+
 }  // namespace gfx::gl

@@ -44,4 +44,8 @@ std::uint32_t texCoordGeneration(const DeviceState& state, int stage, bool scree
 // A stage's texture matrix for GL's (s, t, r, q) (identity when the stage uses none).
 Matrix textureMatrix(const DeviceState& state, int stage, bool screenSpace);
 
+// What normals go through: the inverse transpose of the modelview's upper 3 × 3, as GLSL's
+// column-major mat3 (identity when the modelview has no inverse).
+void normalMatrix(const Matrix& modelview, float out[9]);
+
 }  // namespace gfx::gl

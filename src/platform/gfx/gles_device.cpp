@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "platform/gfx/backend.h"
+#include "platform/gfx/gl_program.h"
 #include "platform/gfx/gl_translate.h"
 #include "platform/gfx/gles_shaders.h"
+#include "platform/gfx/pixel_shaders.h"
 
 namespace gfx {
 
@@ -17,30 +19,6 @@ namespace {
 template <typename T>
 bool differs(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) != 0;
-}
-
-// The compiler's or linker's log of a shader or program that failed.
-std::string logOf(GLuint object, bool isProgram) {
-    char log[1024] = {};
-    isProgram ? glGetProgramInfoLog(object, sizeof log, nullptr, log)
-              : glGetShaderInfoLog(object, sizeof log, nullptr, log);
-    return log;
-}
-
-unsigned compile(GLenum type, const char* definitions, const char* body, std::string& error) {
-    const GLuint shader = glCreateShader(type);
-    const char* sources[] = {gles::kVersion, definitions, body};
-    glShaderSource(shader, 3, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader: " + logOf(shader, false);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
 }
 
 // The fragment shader's constants for a program made for `stages`.
@@ -72,6 +50,7 @@ GlesDevice::~GlesDevice() {
     for (const Program& program : programs) {
         glDeleteProgram(program.name);
     }
+    pixelProgram.release();
 }
 
 bool GlesDevice::start(std::string& error) {
@@ -79,12 +58,18 @@ bool GlesDevice::start(std::string& error) {
         return false;
     }
     glEnableVertexAttribArray(gles::kPosition);
-    // The program of the default states, made now so that a shader the driver refuses shows at
-    // once.
+    // The program of the default states and the per-pixel one, made now so that a shader the
+    // driver refuses shows at once; the per-pixel one is left current.
     gles::Uniforms uniforms;
     gles::Stages stages;
     gles::uniformsFor(state, mode.width, mode.height, false, uniforms, stages);
-    return useProgram(stages, error);
+    if (!useProgram(stages, error) ||
+        !pixelProgram.make(pixel::kVertexPreludeEs, pixel::kFragmentPreludeEs, error)) {
+        return false;
+    }
+    currentProgram = kPixelProgram;
+    ++counted.stateChanges;
+    return true;
 }
 
 bool GlesDevice::useProgram(const gles::Stages& stages, std::string& error) {
@@ -104,25 +89,11 @@ bool GlesDevice::useProgram(const gles::Stages& stages, std::string& error) {
 }
 
 bool GlesDevice::makeProgram(const gles::Stages& stages, std::string& error) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, "", gles::kVertexShader, error);
-    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, definitionsFor(stages).c_str(),
-                                             gles::kFragmentShader, error)
-                                   : 0;
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return false;
-    }
-    const GLuint name = glCreateProgram();
-    glAttachShader(name, vertex);
-    glAttachShader(name, fragment);
-    glLinkProgram(name);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(name, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "shader program: " + logOf(name, true);
-        glDeleteProgram(name);
+    const std::string definitions = definitionsFor(stages);
+    const char* const vertex[] = {gles::kVersion, gles::kVertexShader};
+    const char* const fragment[] = {gles::kVersion, definitions.c_str(), gles::kFragmentShader};
+    const GLuint name = gl::buildProgram(vertex, 2, fragment, 3, error);
+    if (!name) {
         return false;
     }
     Program program;
@@ -213,10 +184,11 @@ void GlesDevice::sendClearDepth(float z) {
     glClearDepthf(z);
 }
 
-void GlesDevice::drawElements(unsigned modeGl, std::uint32_t count, std::uint32_t startIndex) {
+void GlesDevice::drawElements(unsigned modeGl, std::uint32_t count, unsigned indexType,
+                              std::uintptr_t offset) {
     // The vertex arrays start at the base vertex (sendVertexArrays).
-    glDrawElements(modeGl, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(std::uintptr_t{startIndex} * 2));
+    glDrawElements(modeGl, static_cast<GLsizei>(count), indexType,
+                   reinterpret_cast<const void*>(offset));
 }
 
 bool GlesDevice::sendVertexArrays(std::uint32_t baseVertex, std::uint32_t firstVertex,
@@ -309,6 +281,18 @@ void GlesDevice::sendUniforms() {
     }
 }
 
+void GlesDevice::sendPixelLighting() {
+    if (shared.everything || currentProgram != kPixelProgram) {
+        glUseProgram(pixelProgram.name());
+        currentProgram = kPixelProgram;
+        ++counted.stateChanges;
+    }
+    pixel::uniformsFor(state, mode.width, mode.height, wantedPixel);
+    counted.stateChanges += pixelProgram.send(wantedPixel, shared.everything);
+    // Stage 0 modulates whatever its operation; a stage switched off reads white.
+    gl::liveStages(state) > 0 ? sendStageTexture(0) : bindTextureUnit(0, whiteTexture);
+}
+
 bool GlesDevice::prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex,
                              std::uint32_t vertexCount) {
     if (!stateCaching()) {
@@ -321,6 +305,11 @@ bool GlesDevice::prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex
     sendViewport(screenSpace);
     sendSharedRenderStates();
     shared.render = state.render;
+    if (pixel::drawsPerPixel(state)) {
+        sendPixelLighting();
+        shared.everything = false;
+        return true;
+    }
     gles::uniformsFor(state, mode.width, mode.height, screenSpace, wanted, wantedStages);
     std::string error;
     if (!useProgram(wantedStages, error)) {

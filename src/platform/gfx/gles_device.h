@@ -2,8 +2,9 @@
 // Private to the gfx service: the OpenGL ES 3 device (the API WebGL 2 has). It draws the
 // fixed-function states the engine sets with shader programs (gles_shaders.cpp) whose uniforms,
 // like the GL states of the compatibility-profile device, are sent by difference against what
-// the program last had. Indexed draws add the base vertex by moving the vertex
-// arrays' start, since OpenGL ES 3.0 draws no base vertex.
+// the program last had; draws lit per pixel use one more program (pixel_program.h), made at the
+// start. Indexed draws add the base vertex by moving the vertex arrays' start, since OpenGL ES
+// 3.0 draws no base vertex.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/gfx/gl_device_base.h"
 #include "platform/gfx/gles_uniforms.h"
+#include "platform/gfx/pixel_program.h"
 
 namespace gfx {
 
@@ -44,7 +46,8 @@ class GlesDevice : public GlDeviceBase {
 
     bool prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex,
                      std::uint32_t vertexCount) override;
-    void drawElements(unsigned mode, std::uint32_t count, std::uint32_t startIndex) override;
+    void drawElements(unsigned mode, std::uint32_t count, unsigned indexType,
+                      std::uintptr_t offset) override;
     const void* texelsToSend(const GlTexture& texture, std::uint32_t level,
                              gl::TextureFormat& format) override;
     void sendDepthRange(float nearZ, float farZ) override;
@@ -57,8 +60,15 @@ class GlesDevice : public GlDeviceBase {
     bool useProgram(const gles::Stages& stages, std::string& error);
     bool makeProgram(const gles::Stages& stages, std::string& error);
     void sendUniforms();
+    // A draw lit per pixel (PixelLighting): its program, uniforms and stage-0 texture.
+    void sendPixelLighting();
+
+    // currentProgram's value while the per-pixel program is the current one.
+    static constexpr std::size_t kPixelProgram = ~std::size_t{0} - 1;
 
     std::vector<Program> programs;
+    pixel::Program pixelProgram;
+    pixel::Uniforms wantedPixel;
     std::size_t currentProgram = ~std::size_t{0};
     gles::Uniforms wanted;
     gles::Stages wantedStages;

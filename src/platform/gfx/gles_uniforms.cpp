@@ -25,20 +25,6 @@ void copy3(const Vector3& v, float out[3]) {
     out[2] = v.z;
 }
 
-// The inverse transpose of the upper 3 × 3 that normals go through, as GLSL's column-major
-// mat3 of GL's column vectors (for our row vectors that is the inverse itself, column by column).
-void normalMatrix(const Matrix& modelview, float out[9]) {
-    Matrix inverted;
-    if (!inverse(modelview, inverted)) {
-        inverted = identity();
-    }
-    for (int column = 0; column < 3; ++column) {
-        for (int row = 0; row < 3; ++row) {
-            out[column * 3 + row] = inverted.m[row][column];
-        }
-    }
-}
-
 void lightsFor(const DeviceState& state, Lights& out) {
     out = Lights{};
     for (int i = 0; i < kMaxLights; ++i) {
@@ -84,7 +70,7 @@ void uniformsFor(const DeviceState& state, std::uint32_t width, std::uint32_t he
                  bool screenSpace, Uniforms& out, Stages& st) {
     Transforms& t = out.transforms;
     gl::drawTransforms(state, width, height, screenSpace, t.projection, t.modelview);
-    normalMatrix(t.modelview, t.normalMatrix);
+    gl::normalMatrix(t.modelview, t.normalMatrix);
 
     const std::uint32_t fvf = state.vertexFormat;
     const bool specular = renderValue(state, RenderSlot::SpecularEnable) != 0;

@@ -1,6 +1,8 @@
 #include "platform/gfx/memory_resources.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace gfx {
 
@@ -38,7 +40,33 @@ void MemoryVertexBuffer::unlock() {
     }
 }
 
-MemoryIndexBuffer::MemoryIndexBuffer(std::uint32_t length) : bytes(length) {}
+MemoryIndexBuffer::MemoryIndexBuffer(std::uint32_t length, Format format)
+    : bytes(length), indexFormat(format) {}
+
+namespace {
+
+template <typename Index>
+void rangeOf(const std::uint8_t* bytes, std::uint32_t count, std::uint32_t& lowest,
+             std::uint32_t& highest) {
+    Index low = std::numeric_limits<Index>::max(), high = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Index value;
+        std::memcpy(&value, bytes + std::size_t{i} * sizeof(Index), sizeof(Index));
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    lowest = low;
+    highest = high;
+}
+
+}  // namespace
+
+void MemoryIndexBuffer::indexRange(std::uint32_t start, std::uint32_t count, std::uint32_t& lowest,
+                                   std::uint32_t& highest) const {
+    const std::uint8_t* first = bytes.data() + std::size_t{start} * indexSize();
+    indexFormat == Format::Index32 ? rangeOf<std::uint32_t>(first, count, lowest, highest)
+                                   : rangeOf<std::uint16_t>(first, count, lowest, highest);
+}
 
 bool MemoryIndexBuffer::lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t) {
     if (!lockRange(bytes, offset, size, data)) {

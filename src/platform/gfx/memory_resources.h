@@ -28,16 +28,25 @@ class MemoryVertexBuffer : public VertexBuffer {
 
 class MemoryIndexBuffer : public IndexBuffer {
   public:
-    explicit MemoryIndexBuffer(std::uint32_t length);
+    // `format` Index16 or Index32.
+    MemoryIndexBuffer(std::uint32_t length, Format format);
     bool lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags) override;
     void unlock() override;
     std::uint32_t length() const override { return static_cast<std::uint32_t>(bytes.size()); }
+    Format format() const override { return indexFormat; }
 
     const std::uint8_t* data() const { return bytes.data(); }
+    std::uint32_t indexSize() const { return indexFormat == Format::Index32 ? 4 : 2; }
+    std::uint32_t indexCount() const { return length() / indexSize(); }
+    // The lowest and highest of `count` indices from `start` on (start + count within
+    // indexCount(), count above 0).
+    void indexRange(std::uint32_t start, std::uint32_t count, std::uint32_t& lowest,
+                    std::uint32_t& highest) const;
 
   protected:
     virtual void unlocked() {}
     std::vector<std::uint8_t> bytes;
+    Format indexFormat;
     bool locked = false;
 };
 

@@ -99,10 +99,10 @@ std::unique_ptr<VertexBuffer> NullDevice::createVertexBuffer(std::uint32_t lengt
 
 std::unique_ptr<IndexBuffer> NullDevice::createIndexBuffer(std::uint32_t length, std::uint32_t,
                                                            Format format, Pool) {
-    if (length == 0 || format != Format::Index16) {
+    if (length == 0 || (format != Format::Index16 && format != Format::Index32)) {
         return nullptr;
     }
-    return std::make_unique<MemoryIndexBuffer>(length);
+    return std::make_unique<MemoryIndexBuffer>(length, format);
 }
 
 std::unique_ptr<Texture> NullDevice::createTexture(std::uint32_t width, std::uint32_t height,

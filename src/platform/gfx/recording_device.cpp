@@ -64,6 +64,8 @@ const char* nameOf(RenderState state) {
             return "LocalViewer";
         case RenderState::NormalizeNormals:
             return "NormalizeNormals";
+        case RenderState::PixelLighting:
+            return "PixelLighting";
     }
     return "?";
 }

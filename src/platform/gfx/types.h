@@ -139,7 +139,29 @@ enum class RenderState : std::uint32_t {
     Ambient = 139,  // packed ARGB
     LocalViewer = 142,
     NormalizeNormals = 143,
+    // Ours, not the old device's: 1 lights lit draws per pixel by glTF's rules (below); 0, the
+    // default, keeps the fixed-function per-vertex lighting the 3DS scenes are drawn with.
+    PixelLighting = 1000,
 };
+
+// PixelLighting 1, for draws with Lighting on (unlit and pre-transformed draws are as ever):
+// - Linear light: a bound stage-0 texture's colour is decoded from sRGB, material, light and
+//   Ambient colours are taken as linear, and the result is encoded to sRGB (alpha is not) and
+//   only then clamped.
+// - Normals, positions and light vectors are interpolated per pixel, normals renormalised; the
+//   viewer is local (LocalViewer and NormalizeNormals are not read), there is no two-sided
+//   lighting and no fog.
+// - Each enabled light has attenuation a = 1 for a directional light, else 1 / d² (d at least
+//   1e-4) × clamp(1 − (d / range)⁴, 0, 1), the window left out when range is 0, infinite or
+//   FLT_MAX; attenuation0..2, falloff and the light ambient are not read. A spot multiplies by
+//   clamp((c − cos(phi / 2)) / (cos(theta / 2) − cos(phi / 2)), 0, 1)², c the cosine between its
+//   direction and the direction from the light (a step at the cone when theta == phi).
+// - colour = (emissive + material ambient × Ambient + Σ a · spot · max(N·L, 0) · light diffuse ·
+//   material diffuse) × texture + (SpecularEnable) Σ a · spot · max(N·H, 0)^power · light
+//   specular · material specular where N·L > 0, H = normalize(L + V); alpha = material diffuse
+//   alpha × texture alpha. Stage 0 always modulates (ColorOp Disable or no texture: white) and
+//   reads the vertex's own texture coordinate (no generation, no texture matrix); stage 1 is
+//   not drawn. Alpha test and blending work as in the other modes.
 
 enum class Blend : std::uint32_t {
     Zero = 1,
