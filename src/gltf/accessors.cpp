@@ -118,8 +118,9 @@ void gather(const std::uint8_t* base, std::uint64_t stride, std::uint32_t count,
         const std::uint8_t* element = base + stride * e;
         for (std::uint32_t c = 0; c < a.columns; ++c) {
             const std::uint8_t* at = element + column * c;
-            for (std::uint32_t r = 0; r < a.rows; ++r)
+            for (std::uint32_t r = 0; r < a.rows; ++r) {
                 *out++ = convert(at + size * r);
+            }
         }
     }
 }
@@ -127,12 +128,15 @@ void gather(const std::uint8_t* base, std::uint64_t stride, std::uint32_t count,
 bool readAccessor(GltfReader& reader, const JsonValue& object, GltfAccessor& a) {
     std::uint64_t count = 0, componentType = 0;
     std::string_view type;
-    if (!reader.doc.member(object, "componentType"))
+    if (!reader.doc.member(object, "componentType")) {
         return reader.fail("componentType is missing");
-    if (!reader.doc.member(object, "count"))
+    }
+    if (!reader.doc.member(object, "count")) {
         return reader.fail("count is missing");
-    if (!reader.doc.member(object, "type"))
+    }
+    if (!reader.doc.member(object, "type")) {
         return reader.fail("type is missing");
+    }
     if (!reader.indexField(object, "bufferView", reader.views.size(), "buffer view", a.view) ||
         !reader.unsignedField(object, "byteOffset", a.offset) ||
         !reader.unsignedField(object, "componentType", componentType) ||
@@ -183,17 +187,20 @@ bool readAccessor(GltfReader& reader, const JsonValue& object, GltfAccessor& a) 
 
 bool readAccessors(GltfReader& reader) {
     const JsonValue* list = reader.topList("accessors");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     const std::uint32_t count = list ? list->count : 0;
     reader.accessors.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         reader.setContext("accessor", i);
         const JsonValue& object = reader.doc.item(*list, i);
-        if (object.type != JsonType::Object)
+        if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
-        if (!readAccessor(reader, object, reader.accessors[i]))
+        }
+        if (!readAccessor(reader, object, reader.accessors[i])) {
             return false;
+        }
     }
     return true;
 }
@@ -203,8 +210,9 @@ bool GltfReader::readAccessor(std::int32_t index, std::vector<Out>& out, Convert
     setContext("accessor", static_cast<size_t>(index));
     const GltfAccessor& a = accessors[static_cast<size_t>(index)];
     const std::uint64_t values = std::uint64_t{a.count} * a.components();
-    if (!spend(values))
+    if (!spend(values)) {
         return false;
+    }
     if (a.view >= 0) {
         const GltfBufferView& view = views[static_cast<size_t>(a.view)];
         const auto* base = reinterpret_cast<const std::uint8_t*>(buffers[view.buffer].data()) +
@@ -214,24 +222,29 @@ bool GltfReader::readAccessor(std::int32_t index, std::vector<Out>& out, Convert
     } else {
         out.assign(static_cast<size_t>(values), Out{});
     }
-    if (!a.sparse)
+    if (!a.sparse) {
         return true;
+    }
     // Sparse: count indices into the accessor and as many elements that replace those there.
     const JsonValue& sparse = *a.sparse;
     std::uint64_t count = 0;
-    if (!doc.member(sparse, "count"))
+    if (!doc.member(sparse, "count")) {
         return fail("sparse.count is missing");
-    if (!unsignedField(sparse, "count", count))
+    }
+    if (!unsignedField(sparse, "count", count)) {
         return false;
+    }
     if (count == 0 || count > a.count) {
         return fail("sparse.count " + std::to_string(count) + " is out of range");
     }
     const JsonValue* indices = objectField(sparse, "indices");
     const JsonValue* valuesObject = objectField(sparse, "values");
-    if (!error.empty())
+    if (!error.empty()) {
         return false;
-    if (!indices || !valuesObject)
+    }
+    if (!indices || !valuesObject) {
         return fail("sparse needs indices and values");
+    }
     GltfAccessor indexLayout, valueLayout = a;
     indexLayout.count = valueLayout.count = static_cast<std::uint32_t>(count);
     std::uint64_t indexType = 0;
@@ -257,8 +270,9 @@ bool GltfReader::readAccessor(std::int32_t index, std::vector<Out>& out, Convert
                         std::to_string(layout->view));
         }
     }
-    if (!spend(count * (1 + a.components())))
+    if (!spend(count * (1 + a.components()))) {
         return false;
+    }
     const GltfBufferView& indexView = views[static_cast<size_t>(indexLayout.view)];
     const GltfBufferView& valueView = views[static_cast<size_t>(valueLayout.view)];
     const auto* indexBase =
@@ -278,8 +292,9 @@ bool GltfReader::readAccessor(std::int32_t index, std::vector<Out>& out, Convert
             return fail("sparse index " + std::to_string(target) + " is past its count " +
                         std::to_string(a.count));
         }
-        if (i > 0 && target <= previous)
+        if (i > 0 && target <= previous) {
             return fail("sparse indices are not increasing");
+        }
         previous = target;
         gather(valueBase + element * i, element, 1, a, convert,
                out.data() + std::uint64_t{target} * components);

@@ -9,8 +9,9 @@ namespace {
 
 bool readInterpolation(GltfReader& reader, const JsonValue& object, GltfInterpolation& out) {
     std::string_view name = "LINEAR";
-    if (!reader.textField(object, "interpolation", name))
+    if (!reader.textField(object, "interpolation", name)) {
         return false;
+    }
     if (name == "LINEAR") {
         out = GltfInterpolation::Linear;
     } else if (name == "STEP") {
@@ -36,12 +37,14 @@ bool readTimes(GltfReader& reader, const JsonValue& object, GltfSampler& sampler
     if (a.components() != 1 || a.componentType != 5126) {
         return reader.fail("its input is not an accessor of float scalars");
     }
-    if (!reader.readFloats(input, sampler.times))
+    if (!reader.readFloats(input, sampler.times)) {
         return false;
+    }
     for (size_t k = 0; k < sampler.times.size(); ++k) {
         const float t = sampler.times[k];
-        if (!std::isfinite(t))
+        if (!std::isfinite(t)) {
             return reader.fail("a key time is not finite");
+        }
         if (k > 0 && !(t > sampler.times[k - 1])) {
             return reader.fail("its key times are not increasing");
         }
@@ -65,16 +68,19 @@ bool readValues(GltfReader& reader, std::int32_t output, GltfPath path, std::int
         return reader.fail("its output holds " + std::to_string(std::uint64_t{a.count} * a.rows) +
                            " values where its keys need " + std::to_string(expected));
     }
-    if (!reader.readFloats(output, sampler.values))
+    if (!reader.readFloats(output, sampler.values)) {
         return false;
+    }
     sampler.components = components;
     for (const float value : sampler.values) {
-        if (!std::isfinite(value))
+        if (!std::isfinite(value)) {
             return reader.fail("a key value is not finite");
+        }
     }
     if (path == GltfPath::Translation) {
-        for (size_t i = 2; i < sampler.values.size(); i += 3)
+        for (size_t i = 2; i < sampler.values.size(); i += 3) {
             sampler.values[i] = -sampler.values[i];
+        }
     } else if (path == GltfPath::Rotation) {
         for (size_t i = 0; i + 3 < sampler.values.size(); i += 4) {
             sampler.values[i] = -sampler.values[i];
@@ -103,8 +109,9 @@ bool readAnimation(GltfReader& reader, const JsonValue& object, size_t index,
                    GltfAnimation& animation) {
     const JsonValue* samplers = reader.arrayField(object, "samplers");
     const JsonValue* channels = reader.arrayField(object, "channels");
-    if (!reader.error.empty() || !reader.stringField(object, "name", animation.name))
+    if (!reader.error.empty() || !reader.stringField(object, "name", animation.name)) {
         return false;
+    }
     const std::uint32_t samplerCount = samplers ? samplers->count : 0;
     const std::uint32_t channelCount = channels ? channels->count : 0;
     animation.samplers.resize(samplerCount);
@@ -112,10 +119,12 @@ bool readAnimation(GltfReader& reader, const JsonValue& object, size_t index,
     for (std::uint32_t s = 0; s < samplerCount; ++s) {
         reader.setContext("animation", index);
         const JsonValue& sampler = reader.doc.item(*samplers, s);
-        if (sampler.type != JsonType::Object)
+        if (sampler.type != JsonType::Object) {
             return reader.fail("a sampler is not an object");
-        if (!readTimes(reader, sampler, animation.samplers[s], outputs[s]))
+        }
+        if (!readTimes(reader, sampler, animation.samplers[s], outputs[s])) {
             return false;
+        }
         if (!animation.samplers[s].times.empty()) {
             animation.duration = std::fmax(animation.duration, animation.samplers[s].times.back());
         }
@@ -127,14 +136,17 @@ bool readAnimation(GltfReader& reader, const JsonValue& object, size_t index,
     for (std::uint32_t c = 0; c < channelCount; ++c) {
         reader.setContext("animation", index);
         const JsonValue& channel = reader.doc.item(*channels, c);
-        if (channel.type != JsonType::Object)
+        if (channel.type != JsonType::Object) {
             return reader.fail("a channel is not an object");
+        }
         GltfChannel out;
         const JsonValue* target = reader.objectField(channel, "target");
-        if (!reader.error.empty())
+        if (!reader.error.empty()) {
             return false;
-        if (!target)
+        }
+        if (!target) {
             return reader.fail("a channel has no target");
+        }
         std::string_view pathName;
         out.node = -1;
         if (!reader.requiredIndex(channel, "sampler", samplerCount, "sampler", out.sampler) ||
@@ -147,8 +159,9 @@ bool readAnimation(GltfReader& reader, const JsonValue& object, size_t index,
                                               std::string(pathName) + " is not animated");
             continue;
         }
-        if (out.node < 0)
+        if (out.node < 0) {
             continue;  // a channel without a node animates nothing
+        }
         std::int32_t components = out.path == GltfPath::Rotation ? 4 : 3;
         if (out.path == GltfPath::Weights) {
             const std::int32_t mesh = reader.content.nodes[static_cast<size_t>(out.node)].mesh;
@@ -182,18 +195,21 @@ bool readAnimation(GltfReader& reader, const JsonValue& object, size_t index,
 
 bool readAnimations(GltfReader& reader) {
     const JsonValue* list = reader.topList("animations");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     const std::uint32_t count = list ? list->count : 0;
     reader.content.animations.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         reader.setContext("animation", i);
         const JsonValue& object = reader.doc.item(*list, i);
-        if (object.type != JsonType::Object)
+        if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
+        }
         GltfAnimation& animation = reader.content.animations[i];
-        if (!readAnimation(reader, object, i, animation))
+        if (!readAnimation(reader, object, i, animation)) {
             return false;
+        }
         reader.content.duration = std::fmax(reader.content.duration, animation.duration);
     }
     return true;

@@ -9,10 +9,12 @@ namespace {
 bool readBuffer(GltfReader& reader, const JsonValue& buffer, size_t index,
                 std::string_view& bytes) {
     std::uint64_t length = 0;
-    if (!reader.doc.member(buffer, "byteLength"))
+    if (!reader.doc.member(buffer, "byteLength")) {
         return reader.fail("byteLength is missing");
-    if (!reader.unsignedField(buffer, "byteLength", length))
+    }
+    if (!reader.unsignedField(buffer, "byteLength", length)) {
         return false;
+    }
     const JsonValue* uriValue = reader.doc.member(buffer, "uri");
     if (!uriValue) {
         if (index != 0 || !reader.hasBinChunk) {
@@ -21,18 +23,21 @@ bool readBuffer(GltfReader& reader, const JsonValue& buffer, size_t index,
         bytes = reader.binChunk;
     } else {
         std::string_view uri;
-        if (!reader.textField(buffer, "uri", uri))
+        if (!reader.textField(buffer, "uri", uri)) {
             return false;
+        }
         std::string reason;
         std::string& data = reader.externalBuffers[index];
         if (isDataUri(uri)) {
             std::string mimeType;
-            if (!decodeDataUri(uri, mimeType, data, reason))
+            if (!decodeDataUri(uri, mimeType, data, reason)) {
                 return reader.fail(reason);
+            }
         } else {
             std::string file;
-            if (!relativeFile(uri, file, reason))
+            if (!relativeFile(uri, file, reason)) {
                 return reader.fail(reason);
+            }
             if (!os::readFile(reader.folder + file, data)) {
                 const std::string& why = os::lastFileError();
                 return reader.fail("its file " + file + " cannot be read" +
@@ -54,29 +59,34 @@ bool readBuffer(GltfReader& reader, const JsonValue& buffer, size_t index,
 
 bool readBuffers(GltfReader& reader) {
     const JsonValue* list = reader.topList("buffers");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     const std::uint32_t count = list ? list->count : 0;
     reader.buffers.resize(count);
     reader.externalBuffers.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         reader.setContext("buffer", i);
         const JsonValue& buffer = reader.doc.item(*list, i);
-        if (buffer.type != JsonType::Object)
+        if (buffer.type != JsonType::Object) {
             return reader.fail("it is not an object");
-        if (!readBuffer(reader, buffer, i, reader.buffers[i]))
+        }
+        if (!readBuffer(reader, buffer, i, reader.buffers[i])) {
             return false;
+        }
     }
     const JsonValue* viewList = reader.topList("bufferViews");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     const std::uint32_t viewCount = viewList ? viewList->count : 0;
     reader.views.resize(viewCount);
     for (std::uint32_t i = 0; i < viewCount; ++i) {
         reader.setContext("buffer view", i);
         const JsonValue& object = reader.doc.item(*viewList, i);
-        if (object.type != JsonType::Object)
+        if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
+        }
         GltfBufferView& view = reader.views[i];
         std::int32_t buffer = 0;
         std::uint64_t stride = 0;
@@ -85,10 +95,12 @@ bool readBuffers(GltfReader& reader) {
             !reader.unsignedField(object, "byteStride", stride)) {
             return false;
         }
-        if (!reader.doc.member(object, "byteLength"))
+        if (!reader.doc.member(object, "byteLength")) {
             return reader.fail("byteLength is missing");
-        if (!reader.unsignedField(object, "byteLength", view.length))
+        }
+        if (!reader.unsignedField(object, "byteLength", view.length)) {
             return false;
+        }
         if (reader.doc.member(object, "byteStride") && (stride < 4 || stride > 252 || stride % 4)) {
             return reader.fail("byteStride " + std::to_string(stride) +
                                " is not a multiple of 4 from 4 to 252");

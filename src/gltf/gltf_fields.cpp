@@ -33,33 +33,40 @@ const JsonValue* GltfReader::objectField(const JsonValue& object, const char* ke
 
 bool GltfReader::numberField(const JsonValue& object, const char* key, float& out) {
     const JsonValue* value = doc.member(object, key);
-    if (!value)
+    if (!value) {
         return true;
-    if (value->type != JsonType::Number)
+    }
+    if (value->type != JsonType::Number) {
         return fail(std::string(key) + " is not a number");
+    }
     const float number = static_cast<float>(value->number);
-    if (!std::isfinite(number))
+    if (!std::isfinite(number)) {
         return fail(std::string(key) + " is not finite");
+    }
     out = number;
     return true;
 }
 
 bool GltfReader::boolField(const JsonValue& object, const char* key, bool& out) {
     const JsonValue* value = doc.member(object, key);
-    if (!value)
+    if (!value) {
         return true;
-    if (value->type != JsonType::Bool)
+    }
+    if (value->type != JsonType::Bool) {
         return fail(std::string(key) + " is not true or false");
+    }
     out = value->boolean;
     return true;
 }
 
 bool GltfReader::textField(const JsonValue& object, const char* key, std::string_view& out) {
     const JsonValue* value = doc.member(object, key);
-    if (!value)
+    if (!value) {
         return true;
-    if (value->type != JsonType::String)
+    }
+    if (value->type != JsonType::String) {
         return fail(std::string(key) + " is not a string");
+    }
     out = doc.text(*value);
     return true;
 }
@@ -67,17 +74,20 @@ bool GltfReader::textField(const JsonValue& object, const char* key, std::string
 bool GltfReader::stringField(const JsonValue& object, const char* key, std::string& out) {
     std::string_view text;
     const bool present = doc.member(object, key) != nullptr;
-    if (!textField(object, key, text))
+    if (!textField(object, key, text)) {
         return false;
-    if (present)
+    }
+    if (present) {
         out.assign(text);
+    }
     return true;
 }
 
 bool GltfReader::unsignedField(const JsonValue& object, const char* key, std::uint64_t& out) {
     const JsonValue* value = doc.member(object, key);
-    if (!value)
+    if (!value) {
         return true;
+    }
     const double number = value->number;
     if (value->type != JsonType::Number || !(number >= 0.0) || number > 9.0e15 ||
         number != std::floor(number)) {
@@ -90,11 +100,13 @@ bool GltfReader::unsignedField(const JsonValue& object, const char* key, std::ui
 bool GltfReader::indexField(const JsonValue& object, const char* key, size_t limit,
                             const char* what, std::int32_t& out) {
     const JsonValue* value = doc.member(object, key);
-    if (!value)
+    if (!value) {
         return true;
+    }
     std::uint64_t index = 0;
-    if (!unsignedField(object, key, index))
+    if (!unsignedField(object, key, index)) {
         return false;
+    }
     if (index >= limit) {
         return fail(std::string(key) + " names " + what + " " + std::to_string(index) +
                     ", which does not exist");
@@ -105,15 +117,17 @@ bool GltfReader::indexField(const JsonValue& object, const char* key, size_t lim
 
 bool GltfReader::requiredIndex(const JsonValue& object, const char* key, size_t limit,
                                const char* what, std::int32_t& out) {
-    if (!doc.member(object, key))
+    if (!doc.member(object, key)) {
         return fail(std::string(key) + " is missing");
+    }
     return indexField(object, key, limit, what, out);
 }
 
 bool GltfReader::floatsField(const JsonValue& object, const char* key, float* out, size_t count) {
     const JsonValue* value = doc.member(object, key);
-    if (!value)
+    if (!value) {
         return true;
+    }
     if (value->type != JsonType::Array || value->count != count) {
         return fail(std::string(key) + " is not an array of " + std::to_string(count) + " numbers");
     }
@@ -124,8 +138,9 @@ bool GltfReader::floatsField(const JsonValue& object, const char* key, float* ou
                         " numbers");
         }
         const float number = static_cast<float>(item.number);
-        if (!std::isfinite(number))
+        if (!std::isfinite(number)) {
             return fail(std::string(key) + " holds a value that is not finite");
+        }
         out[i] = number;
     }
     return true;

@@ -22,16 +22,8 @@ bool present(const ResourceCache& cache, const std::string& name) {
 
 bool loadImages(GltfReader& reader) {
     GltfContent& content = reader.content;
-    std::vector<bool> used(content.images.size(), false);
-    for (const GltfMaterial& material : content.materials) {
-        for (const GltfTextureRef* ref : {&material.baseColorTexture, &material.emissiveTexture}) {
-            if (ref->image >= 0)
-                used[static_cast<size_t>(ref->image)] = true;
-        }
-    }
+    // Every image, used by a material or not: one that cannot be decoded is a broken file.
     for (size_t i = 0; i < content.images.size(); ++i) {
-        if (!used[i])
-            continue;
         GltfImage& image = content.images[i];
         if (!image.path.empty()) {
             if (content.ignoreMissingTextures && !present(reader.textures, image.path)) {
@@ -46,8 +38,9 @@ bool loadImages(GltfReader& reader) {
                                                                   image.bytes.size(), true);
         }
         // The cache has shown its message; without a device nothing is drawn anyway.
-        if (!image.texture && reader.textures.device)
+        if (!image.texture && reader.textures.device) {
             return false;
+        }
     }
     return true;
 }

@@ -16,12 +16,15 @@ bool isDigit(char c) {
 }
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
+    }
     return -1;
 }
 
@@ -49,8 +52,9 @@ size_t utf8Length(std::string_view s) {
     const unsigned char c = b(0);
     size_t length;
     std::uint32_t code;
-    if (c < 0x80)
+    if (c < 0x80) {
         return 1;
+    }
     if (c >= 0xC2 && c <= 0xDF) {
         length = 2;
         code = c & 0x1F;
@@ -63,11 +67,13 @@ size_t utf8Length(std::string_view s) {
     } else {
         return 0;
     }
-    if (s.size() < length)
+    if (s.size() < length) {
         return 0;
+    }
     for (size_t i = 1; i < length; ++i) {
-        if ((b(i) & 0xC0) != 0x80)
+        if ((b(i) & 0xC0) != 0x80) {
             return 0;
+        }
         code = (code << 6) | (b(i) & 0x3F);
     }
     if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
@@ -90,8 +96,9 @@ bool JsonDocument::fail(const char* reason) {
 void JsonDocument::skipSpace() {
     while (at < source.size()) {
         const char c = source[at];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
             break;
+        }
         ++at;
     }
 }
@@ -108,9 +115,11 @@ bool JsonDocument::parse(std::string_view text, std::string& error) {
         error = "the JSON text is too large";
         return false;
     }
-    // A UTF-8 byte order mark is allowed before the text.
-    if (source.substr(0, 3) == "\xEF\xBB\xBF")
-        at = 3;
+    // glTF's JSON must not start with a byte order mark: saying so beats "unexpected character".
+    if (source.substr(0, 3) == "\xEF\xBB\xBF") {
+        error = "the JSON text starts with a byte order mark";
+        return false;
+    }
     values.reserve(text.size() / 8 + 16);
     slots.reserve(text.size() / 8 + 16);
     values.emplace_back();  // the root's place
@@ -118,8 +127,9 @@ bool JsonDocument::parse(std::string_view text, std::string& error) {
     const std::uint32_t root = parseValue(0);
     if (root != kNoValue) {
         skipSpace();
-        if (at != source.size())
+        if (at != source.size()) {
             fail("text after the end of the JSON value");
+        }
     }
     if (failure) {
         size_t line = 1, column = 1;
@@ -169,8 +179,9 @@ std::uint32_t JsonDocument::parseValue(int depth) {
                         return kNoValue;
                     }
                     JsonValue key;
-                    if (!parseString(key))
+                    if (!parseString(key)) {
                         return kNoValue;
+                    }
                     pending.push_back(static_cast<std::uint32_t>(values.size()));
                     values.push_back(key);
                     skipSpace();
@@ -182,8 +193,9 @@ std::uint32_t JsonDocument::parseValue(int depth) {
                     skipSpace();
                 }
                 const std::uint32_t child = parseValue(depth + 1);
-                if (child == kNoValue)
+                if (child == kNoValue) {
                     return kNoValue;
+                }
                 pending.push_back(child);
                 skipSpace();
                 if (at < source.size() && source[at] == ',') {
@@ -205,11 +217,13 @@ std::uint32_t JsonDocument::parseValue(int depth) {
                      pending.end());
         pending.resize(start);
     } else if (c == '"') {
-        if (!parseString(value))
+        if (!parseString(value)) {
             return kNoValue;
+        }
     } else if (c == '-' || isDigit(c)) {
-        if (!parseNumber(value))
+        if (!parseNumber(value)) {
             return kNoValue;
+        }
     } else if (source.substr(at, 4) == "true") {
         value.type = JsonType::Bool;
         value.boolean = true;
@@ -234,8 +248,9 @@ bool JsonDocument::parseString(JsonValue& value) {
     // Plain strings, the usual case, are used in place.
     while (at < source.size()) {
         const unsigned char c = static_cast<unsigned char>(source[at]);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) {
             break;
+        }
         ++at;
     }
     if (at < source.size() && source[at] == '"') {
@@ -254,12 +269,14 @@ bool JsonDocument::parseString(JsonValue& value) {
             ++at;
             return true;
         }
-        if (c < 0x20)
+        if (c < 0x20) {
             return fail("a control character inside a string");
+        }
         if (c >= 0x80) {
             const size_t length = utf8Length(source.substr(at));
-            if (length == 0)
+            if (length == 0) {
                 return fail("a string that is not valid UTF-8");
+            }
             decodedText.append(source.substr(at, length));
             at += length;
             continue;
@@ -269,8 +286,9 @@ bool JsonDocument::parseString(JsonValue& value) {
             ++at;
             continue;
         }
-        if (at + 1 >= source.size())
+        if (at + 1 >= source.size()) {
             break;
+        }
         const char e = source[at + 1];
         at += 2;
         switch (e) {
@@ -300,32 +318,39 @@ bool JsonDocument::parseString(JsonValue& value) {
                 break;
             case 'u': {
                 auto readHex = [&](std::uint32_t& code) {
-                    if (at + 4 > source.size())
+                    if (at + 4 > source.size()) {
                         return false;
+                    }
                     code = 0;
                     for (int i = 0; i < 4; ++i) {
                         const int d = hexDigit(source[at + static_cast<size_t>(i)]);
-                        if (d < 0)
+                        if (d < 0) {
                             return false;
+                        }
                         code = code * 16 + static_cast<std::uint32_t>(d);
                     }
                     at += 4;
                     return true;
                 };
                 std::uint32_t code;
-                if (!readHex(code))
+                if (!readHex(code)) {
                     return fail("\\u needs four hex digits");
-                if (code >= 0xDC00 && code <= 0xDFFF)
+                }
+                if (code >= 0xDC00 && code <= 0xDFFF) {
                     return fail("a lone low surrogate");
+                }
                 if (code >= 0xD800 && code <= 0xDBFF) {
                     std::uint32_t low;
-                    if (source.substr(at, 2) != "\\u")
+                    if (source.substr(at, 2) != "\\u") {
                         return fail("a lone high surrogate");
+                    }
                     at += 2;
-                    if (!readHex(low))
+                    if (!readHex(low)) {
                         return fail("\\u needs four hex digits");
-                    if (low < 0xDC00 || low > 0xDFFF)
+                    }
+                    if (low < 0xDC00 || low > 0xDFFF) {
                         return fail("a lone high surrogate");
+                    }
                     code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                 }
                 appendUtf8(decodedText, code);
@@ -342,31 +367,39 @@ bool JsonDocument::parseString(JsonValue& value) {
 bool JsonDocument::parseNumber(JsonValue& value) {
     value.type = JsonType::Number;
     const size_t start = at;
-    if (source[at] == '-')
+    if (source[at] == '-') {
         ++at;
-    if (at >= source.size() || !isDigit(source[at]))
+    }
+    if (at >= source.size() || !isDigit(source[at])) {
         return fail("a digit was expected");
+    }
     if (source[at] == '0') {
         ++at;
     } else {
-        while (at < source.size() && isDigit(source[at]))
+        while (at < source.size() && isDigit(source[at])) {
             ++at;
+        }
     }
     if (at < source.size() && source[at] == '.') {
         ++at;
-        if (at >= source.size() || !isDigit(source[at]))
+        if (at >= source.size() || !isDigit(source[at])) {
             return fail("a digit was expected");
-        while (at < source.size() && isDigit(source[at]))
+        }
+        while (at < source.size() && isDigit(source[at])) {
             ++at;
+        }
     }
     if (at < source.size() && (source[at] == 'e' || source[at] == 'E')) {
         ++at;
-        if (at < source.size() && (source[at] == '+' || source[at] == '-'))
+        if (at < source.size() && (source[at] == '+' || source[at] == '-')) {
             ++at;
-        if (at >= source.size() || !isDigit(source[at]))
+        }
+        if (at >= source.size() || !isDigit(source[at])) {
             return fail("a digit was expected");
-        while (at < source.size() && isDigit(source[at]))
+        }
+        while (at < source.size() && isDigit(source[at])) {
             ++at;
+        }
     }
     const char* begin = source.data() + start;
     const char* end = source.data() + at;
@@ -390,19 +423,22 @@ bool JsonDocument::parseNumber(JsonValue& value) {
 }
 
 const JsonValue* JsonDocument::member(const JsonValue& object, std::string_view key) const {
-    if (object.type != JsonType::Object)
+    if (object.type != JsonType::Object) {
         return nullptr;
+    }
     const JsonValue* found = nullptr;
     for (std::uint32_t i = 0; i < object.count; ++i) {
-        if (memberKey(object, i) == key)
+        if (memberKey(object, i) == key) {
             found = &memberValue(object, i);
+        }
     }
     return found;
 }
 
 std::string_view JsonDocument::text(const JsonValue& value) const {
-    if (value.type != JsonType::String)
+    if (value.type != JsonType::String) {
         return {};
+    }
     const std::string_view store = value.decoded ? std::string_view(decodedText) : source;
     return store.substr(value.first, value.count);
 }

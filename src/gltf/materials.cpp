@@ -42,8 +42,9 @@ bool readImage(GltfReader& reader, const JsonValue& object, GltfImage& image) {
         return false;
     }
     const bool hasUri = reader.doc.member(object, "uri") != nullptr;
-    if (hasUri == (view >= 0))
+    if (hasUri == (view >= 0)) {
         return reader.fail("it needs either a uri or a bufferView");
+    }
     std::string reason;
     if (view >= 0) {
         const GltfBufferView& v = reader.views[static_cast<size_t>(view)];
@@ -51,15 +52,18 @@ bool readImage(GltfReader& reader, const JsonValue& object, GltfImage& image) {
         image.bytes.assign(bytes.begin(), bytes.end());
     } else if (isDataUri(uri)) {
         std::string mimeType, bytes;
-        if (!decodeDataUri(uri, mimeType, bytes, reason))
+        if (!decodeDataUri(uri, mimeType, bytes, reason)) {
             return reader.fail(reason);
-        if (image.mimeType.empty())
+        }
+        if (image.mimeType.empty()) {
             image.mimeType = mimeType;
+        }
         image.bytes.assign(bytes.begin(), bytes.end());
     } else {
         std::string file;
-        if (!relativeFile(uri, file, reason))
+        if (!relativeFile(uri, file, reason)) {
             return reader.fail(reason);
+        }
         // The cache reads prefix + path: the path is the file's below the cache's folder.
         const std::string full = reader.folder + file;
         const std::string& prefix = reader.textures.prefix;
@@ -75,19 +79,22 @@ bool readImage(GltfReader& reader, const JsonValue& object, GltfImage& image) {
 bool readTextureInfo(GltfReader& reader, const JsonValue& holder, const char* key,
                      GltfTextureRef& ref) {
     const JsonValue* info = reader.objectField(holder, key);
-    if (!info)
+    if (!info) {
         return reader.error.empty();
+    }
     std::int32_t texture = -1;
     std::uint64_t texCoord = 0;
     if (!reader.requiredIndex(*info, "index", reader.textureImages.size(), "texture", texture) ||
         !reader.unsignedField(*info, "texCoord", texCoord)) {
         return false;
     }
-    if (texCoord > 31)
+    if (texCoord > 31) {
         return reader.fail("texCoord " + std::to_string(texCoord) + " is too large");
+    }
     const std::int32_t sampler = reader.textureSamplers[static_cast<size_t>(texture)];
-    if (sampler >= 0)
+    if (sampler >= 0) {
         ref = reader.samplers[static_cast<size_t>(sampler)];
+    }
     ref.image = reader.textureImages[static_cast<size_t>(texture)];
     ref.texCoord = static_cast<std::int32_t>(texCoord);
     return true;
@@ -102,8 +109,9 @@ bool readMaterial(GltfReader& reader, const JsonValue& object, GltfMaterial& mat
         return false;
     }
     std::string_view alphaMode = "OPAQUE";
-    if (!reader.textField(object, "alphaMode", alphaMode))
+    if (!reader.textField(object, "alphaMode", alphaMode)) {
         return false;
+    }
     if (alphaMode == "OPAQUE") {
         material.alphaMode = GltfAlphaMode::Opaque;
     } else if (alphaMode == "MASK") {
@@ -125,10 +133,12 @@ bool readMaterial(GltfReader& reader, const JsonValue& object, GltfMaterial& mat
         if (const JsonValue* strength =
                 reader.objectField(*extensions, "KHR_materials_emissive_strength")) {
             float scale = 1.0f;
-            if (!reader.numberField(*strength, "emissiveStrength", scale))
+            if (!reader.numberField(*strength, "emissiveStrength", scale)) {
                 return false;
-            for (float& channel : material.emissiveFactor)
+            }
+            for (float& channel : material.emissiveFactor) {
                 channel *= scale;
+            }
         }
     }
     return reader.error.empty();
@@ -138,42 +148,50 @@ bool readMaterial(GltfReader& reader, const JsonValue& object, GltfMaterial& mat
 
 bool readMaterials(GltfReader& reader) {
     const JsonValue* samplers = reader.topList("samplers");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     const std::uint32_t samplerCount = samplers ? samplers->count : 0;
     reader.samplers.resize(samplerCount);
     for (std::uint32_t i = 0; i < samplerCount; ++i) {
         reader.setContext("sampler", i);
         const JsonValue& object = reader.doc.item(*samplers, i);
-        if (object.type != JsonType::Object)
+        if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
-        if (!readSampler(reader, object, reader.samplers[i]))
+        }
+        if (!readSampler(reader, object, reader.samplers[i])) {
             return false;
+        }
     }
     const JsonValue* images = reader.topList("images");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     const std::uint32_t imageCount = images ? images->count : 0;
     reader.content.images.resize(imageCount);
     for (std::uint32_t i = 0; i < imageCount; ++i) {
         reader.setContext("image", i);
         const JsonValue& object = reader.doc.item(*images, i);
-        if (object.type != JsonType::Object)
+        if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
-        if (!readImage(reader, object, reader.content.images[i]))
+        }
+        if (!readImage(reader, object, reader.content.images[i])) {
             return false;
+        }
     }
     const JsonValue* textures = reader.topList("textures");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     const std::uint32_t textureCount = textures ? textures->count : 0;
     reader.textureImages.assign(textureCount, -1);
     reader.textureSamplers.assign(textureCount, -1);
     for (std::uint32_t i = 0; i < textureCount; ++i) {
         reader.setContext("texture", i);
         const JsonValue& object = reader.doc.item(*textures, i);
-        if (object.type != JsonType::Object)
+        if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
+        }
         if (!reader.indexField(object, "source", imageCount, "image", reader.textureImages[i]) ||
             !reader.indexField(object, "sampler", samplerCount, "sampler",
                                reader.textureSamplers[i])) {
@@ -181,17 +199,20 @@ bool readMaterials(GltfReader& reader) {
         }
     }
     const JsonValue* materials = reader.topList("materials");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     const std::uint32_t materialCount = materials ? materials->count : 0;
     reader.content.materials.resize(materialCount);
     for (std::uint32_t i = 0; i < materialCount; ++i) {
         reader.setContext("material", i);
         const JsonValue& object = reader.doc.item(*materials, i);
-        if (object.type != JsonType::Object)
+        if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
-        if (!readMaterial(reader, object, reader.content.materials[i]))
+        }
+        if (!readMaterial(reader, object, reader.content.materials[i])) {
             return false;
+        }
     }
     return true;
 }

@@ -24,8 +24,9 @@ bool attribute(GltfReader& reader, const JsonValue& attributes, const char* key,
     if (!reader.indexField(attributes, key, reader.accessors.size(), "accessor", accessor)) {
         return false;
     }
-    if (accessor < 0)
+    if (accessor < 0) {
         return true;
+    }
     const GltfAccessor& a = reader.accessor(accessor);
     if (a.columns != 1 || a.rows != components) {
         return reader.fail(std::string(key) + " does not have " + std::to_string(components) +
@@ -41,22 +42,26 @@ bool attribute(GltfReader& reader, const JsonValue& attributes, const char* key,
 bool readFloatAttribute(GltfReader& reader, const JsonValue& attributes, const char* key,
                         std::uint32_t components, std::uint32_t count, std::vector<float>& out) {
     std::int32_t accessor;
-    if (!attribute(reader, attributes, key, components, count, accessor))
+    if (!attribute(reader, attributes, key, components, count, accessor)) {
         return false;
+    }
     return accessor < 0 || reader.readFloats(accessor, out);
 }
 
 bool readAttributes(GltfReader& reader, const JsonValue& primitive, const JsonValue& attributes,
                     std::int32_t texCoord, Attributes& out, size_t& targetCount) {
     std::int32_t position;
-    if (!attribute(reader, attributes, "POSITION", 3, 0, position))
+    if (!attribute(reader, attributes, "POSITION", 3, 0, position)) {
         return false;
+    }
     out.count = reader.accessor(position).count;
-    if (!reader.readFloats(position, out.positions))
+    if (!reader.readFloats(position, out.positions)) {
         return false;
+    }
     for (const float value : out.positions) {
-        if (!std::isfinite(value))
+        if (!std::isfinite(value)) {
             return reader.fail("POSITION holds a value that is not finite");
+        }
     }
     const std::string uvKey = "TEXCOORD_" + std::to_string(texCoord);
     if (!readFloatAttribute(reader, attributes, "NORMAL", 3, out.count, out.normals) ||
@@ -65,27 +70,32 @@ bool readAttributes(GltfReader& reader, const JsonValue& primitive, const JsonVa
         return false;
     }
     std::int32_t joints;
-    if (!attribute(reader, attributes, "JOINTS_0", 4, out.count, joints))
+    if (!attribute(reader, attributes, "JOINTS_0", 4, out.count, joints)) {
         return false;
-    if (joints >= 0 && !reader.readUnsigned(joints, out.joints))
+    }
+    if (joints >= 0 && !reader.readUnsigned(joints, out.joints)) {
         return false;
+    }
     if (out.joints.empty() != out.weights.empty()) {
         return reader.fail("JOINTS_0 and WEIGHTS_0 come together");
     }
     for (const std::uint32_t joint : out.joints) {
-        if (joint > 0xFFFF)
+        if (joint > 0xFFFF) {
             return reader.fail("JOINTS_0 holds a joint past 65535");
+        }
     }
     const JsonValue* targets = reader.arrayField(primitive, "targets");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     targetCount = targets ? targets->count : 0;
     out.targetPositions.resize(targetCount);
     out.targetNormals.resize(targetCount);
     for (std::uint32_t t = 0; t < targetCount; ++t) {
         const JsonValue& target = reader.doc.item(*targets, t);
-        if (target.type != JsonType::Object)
+        if (target.type != JsonType::Object) {
             return reader.fail("a morph target is not an object");
+        }
         if (!readFloatAttribute(reader, target, "POSITION", 3, out.count, out.targetPositions[t]) ||
             !readFloatAttribute(reader, target, "NORMAL", 3, out.count, out.targetNormals[t])) {
             return false;
@@ -111,8 +121,9 @@ void buildPrimitive(const Attributes& in, const std::vector<std::uint32_t>& corn
         const std::uint32_t s = source(i);
         GltfVertex& vertex = out.vertices[i];
         vertex.position = vectorAt(in.positions, s);
-        if (!flat)
+        if (!flat) {
             vertex.normal = vectorAt(in.normals, s);
+        }
         if (!in.uvs.empty()) {
             vertex.u = in.uvs[s * 2];
             vertex.v = in.uvs[s * 2 + 1];
@@ -154,11 +165,13 @@ void buildPrimitive(const Attributes& in, const std::vector<std::uint32_t>& corn
         GltfMorphTarget& target = out.targets[t];
         for (const auto& [from, to] : {std::pair{&in.targetPositions[t], &target.positions},
                                        std::pair{&in.targetNormals[t], &target.normals}}) {
-            if (from->empty())
+            if (from->empty()) {
                 continue;
+            }
             to->resize(count);
-            for (size_t i = 0; i < count; ++i)
+            for (size_t i = 0; i < count; ++i) {
                 (*to)[i] = vectorAt(*from, source(i));
+            }
         }
     }
 }
@@ -174,8 +187,9 @@ bool readPrimitive(GltfReader& reader, const JsonValue& primitive, size_t meshIn
         !reader.indexField(primitive, "indices", reader.accessors.size(), "accessor", indices)) {
         return false;
     }
-    if (mode > 6)
+    if (mode > 6) {
         return reader.fail("mode " + std::to_string(mode) + " is not a glTF mode");
+    }
     const std::string where =
         "mesh " + std::to_string(meshIndex) + " primitive " + std::to_string(primitiveIndex);
     if (mode < 4) {
@@ -183,10 +197,12 @@ bool readPrimitive(GltfReader& reader, const JsonValue& primitive, size_t meshIn
         return true;
     }
     const JsonValue* attributes = reader.objectField(primitive, "attributes");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
-    if (!attributes)
+    }
+    if (!attributes) {
         return reader.fail("a primitive has no attributes");
+    }
     if (!reader.doc.member(*attributes, "POSITION")) {
         reader.content.warnings.push_back(where + ": no POSITION, not drawn");
         return true;
@@ -196,15 +212,18 @@ bool readPrimitive(GltfReader& reader, const JsonValue& primitive, size_t meshIn
             ? reader.content.materials[static_cast<size_t>(material)].baseColorTexture.texCoord
             : 0;
     Attributes in;
-    if (!readAttributes(reader, primitive, *attributes, texCoord, in, targetCount))
+    if (!readAttributes(reader, primitive, *attributes, texCoord, in, targetCount)) {
         return false;
+    }
     std::vector<std::uint32_t> points;
     if (indices >= 0) {
         const GltfAccessor& a = reader.accessor(indices);
-        if (a.rows != 1 || a.columns != 1)
+        if (a.rows != 1 || a.columns != 1) {
             return reader.fail("its indices are not scalars");
-        if (!reader.readUnsigned(indices, points))
+        }
+        if (!reader.readUnsigned(indices, points)) {
             return false;
+        }
         for (const std::uint32_t index : points) {
             if (index >= in.count) {
                 return reader.fail("index " + std::to_string(index) + " is past the " +
@@ -213,13 +232,15 @@ bool readPrimitive(GltfReader& reader, const JsonValue& primitive, size_t meshIn
         }
     } else {
         points.resize(in.count);
-        for (std::uint32_t i = 0; i < in.count; ++i)
+        for (std::uint32_t i = 0; i < in.count; ++i) {
             points[i] = i;
+        }
     }
     std::vector<std::uint32_t> corners;
     appendTriangles(static_cast<std::uint32_t>(mode), points, corners);
-    if (!reader.spend(corners.size() * 8))
+    if (!reader.spend(corners.size() * 8)) {
         return false;
+    }
     GltfPrimitive& out = mesh.primitives.emplace_back();
     out.material = material;
     buildPrimitive(in, corners, out);
@@ -229,26 +250,30 @@ bool readPrimitive(GltfReader& reader, const JsonValue& primitive, size_t meshIn
 
 bool readMesh(GltfReader& reader, const JsonValue& object, size_t index, GltfMesh& mesh) {
     const JsonValue* primitives = reader.arrayField(object, "primitives");
-    if (!reader.error.empty() || !reader.stringField(object, "name", mesh.name))
+    if (!reader.error.empty() || !reader.stringField(object, "name", mesh.name)) {
         return false;
-    if (!primitives || primitives->count == 0)
+    }
+    if (!primitives || primitives->count == 0) {
         return reader.fail("it has no primitives");
+    }
     mesh.primitives.reserve(primitives->count);
     size_t targets = 0;
     bool anyDrawn = false;
     for (std::uint32_t p = 0; p < primitives->count; ++p) {
         const JsonValue& primitive = reader.doc.item(*primitives, p);
         reader.setContext("mesh", index);
-        if (primitive.type != JsonType::Object)
+        if (primitive.type != JsonType::Object) {
             return reader.fail("a primitive is not an object");
+        }
         size_t primitiveTargets = 0;
         bool drawn = false;
         if (!readPrimitive(reader, primitive, index, p, mesh, primitiveTargets, drawn)) {
             return false;
         }
         reader.setContext("mesh", index);
-        if (!drawn)
+        if (!drawn) {
             continue;
+        }
         if (anyDrawn && primitiveTargets != targets) {
             return reader.fail("its primitives have different numbers of morph targets");
         }
@@ -261,8 +286,9 @@ bool readMesh(GltfReader& reader, const JsonValue& object, size_t index, GltfMes
         if (weights->type != JsonType::Array || weights->count != targets) {
             return reader.fail("weights does not give one number per morph target");
         }
-        if (!reader.floatsField(object, "weights", mesh.weights.data(), targets))
+        if (!reader.floatsField(object, "weights", mesh.weights.data(), targets)) {
             return false;
+        }
     }
     return true;
 }
@@ -271,17 +297,20 @@ bool readMesh(GltfReader& reader, const JsonValue& object, size_t index, GltfMes
 
 bool readMeshes(GltfReader& reader) {
     const JsonValue* list = reader.topList("meshes");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     const std::uint32_t count = list ? list->count : 0;
     reader.content.meshes.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         reader.setContext("mesh", i);
         const JsonValue& object = reader.doc.item(*list, i);
-        if (object.type != JsonType::Object)
+        if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
-        if (!readMesh(reader, object, i, reader.content.meshes[i]))
+        }
+        if (!readMesh(reader, object, i, reader.content.meshes[i])) {
             return false;
+        }
     }
     return true;
 }

@@ -28,14 +28,16 @@ bool readNode(GltfReader& reader, const JsonValue& object, GltfNode& node, size_
     node.rotation = Quaternion{-rotation[0], -rotation[1], rotation[2], rotation[3]};
     node.scale = Vector3{scale[0], scale[1], scale[2]};
     if (reader.doc.member(object, "matrix")) {
-        if (!reader.floatsField(object, "matrix", matrix, 16))
+        if (!reader.floatsField(object, "matrix", matrix, 16)) {
             return false;
+        }
         node.hasMatrix = true;
         node.matrix = matrixToEngine(matrix);
     }
     const JsonValue* children = reader.arrayField(object, "children");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     if (children) {
         node.children.resize(children->count);
         for (std::uint32_t c = 0; c < children->count; ++c) {
@@ -49,8 +51,9 @@ bool readNode(GltfReader& reader, const JsonValue& object, GltfNode& node, size_
         }
     }
     if (const JsonValue* weights = reader.doc.member(object, "weights")) {
-        if (weights->type != JsonType::Array)
+        if (weights->type != JsonType::Array) {
             return reader.fail("weights is not an array");
+        }
         node.weights.resize(weights->count);
         if (!reader.floatsField(object, "weights", node.weights.data(), weights->count)) {
             return false;
@@ -103,8 +106,9 @@ bool linkParents(GltfReader& reader) {
             reader.setContext("node", static_cast<size_t>(at));
             return reader.fail("it is its own ancestor");
         }
-        for (const std::int32_t n : walk)
+        for (const std::int32_t n : walk) {
             state[static_cast<size_t>(n)] = 2;
+        }
     }
     return true;
 }
@@ -113,47 +117,55 @@ bool linkParents(GltfReader& reader) {
 
 bool readNodes(GltfReader& reader) {
     const JsonValue* list = reader.topList("nodes");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     const std::uint32_t count = list ? list->count : 0;
     reader.content.nodes.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         reader.setContext("node", i);
         const JsonValue& object = reader.doc.item(*list, i);
-        if (object.type != JsonType::Object)
+        if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
-        if (!readNode(reader, object, reader.content.nodes[i], count))
+        }
+        if (!readNode(reader, object, reader.content.nodes[i], count)) {
             return false;
+        }
     }
     return linkParents(reader);
 }
 
 bool readScenes(GltfReader& reader) {
     const JsonValue* scenes = reader.topList("scenes");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     const size_t sceneCount = scenes ? scenes->count : 0;
     std::int32_t scene = sceneCount > 0 ? 0 : -1;
-    if (!reader.indexField(reader.doc.root(), "scene", sceneCount, "scene", scene))
+    if (!reader.indexField(reader.doc.root(), "scene", sceneCount, "scene", scene)) {
         return false;
+    }
     auto& roots = reader.content.roots;
     const auto& nodes = reader.content.nodes;
     if (scene < 0) {
         // A file without scenes is a library of nodes: every parentless node is shown.
         for (size_t i = 0; i < nodes.size(); ++i) {
-            if (nodes[i].parent < 0)
+            if (nodes[i].parent < 0) {
                 roots.push_back(static_cast<std::int32_t>(i));
+            }
         }
         return true;
     }
     for (size_t s = 0; s < sceneCount; ++s) {
         reader.setContext("scene", s);
         const JsonValue& object = reader.doc.item(*scenes, static_cast<std::uint32_t>(s));
-        if (object.type != JsonType::Object)
+        if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
+        }
         const JsonValue* list = reader.arrayField(object, "nodes");
-        if (!reader.error.empty())
+        if (!reader.error.empty()) {
             return false;
+        }
         for (std::uint32_t i = 0; list && i < list->count; ++i) {
             const JsonValue& item = reader.doc.item(*list, i);
             if (item.type != JsonType::Number || !(item.number >= 0.0) ||
@@ -165,8 +177,9 @@ bool readScenes(GltfReader& reader) {
             if (nodes[static_cast<size_t>(node)].parent >= 0) {
                 return reader.fail("its root node " + std::to_string(node) + " has a parent");
             }
-            if (static_cast<std::int32_t>(s) == scene)
+            if (static_cast<std::int32_t>(s) == scene) {
                 roots.push_back(node);
+            }
         }
     }
     return true;

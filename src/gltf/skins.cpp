@@ -14,8 +14,9 @@ bool readSkin(GltfReader& reader, const JsonValue& object, GltfSkin& skin) {
                            matrices)) {
         return false;
     }
-    if (!joints || joints->count == 0)
+    if (!joints || joints->count == 0) {
         return reader.fail("it has no joints");
+    }
     const size_t nodeCount = reader.content.nodes.size();
     skin.joints.resize(joints->count);
     for (std::uint32_t j = 0; j < joints->count; ++j) {
@@ -28,8 +29,9 @@ bool readSkin(GltfReader& reader, const JsonValue& object, GltfSkin& skin) {
         skin.joints[j] = static_cast<std::int32_t>(item.number);
     }
     skin.inverseBindMatrices.assign(joints->count, gfx::identity());
-    if (matrices < 0)
+    if (matrices < 0) {
         return true;
+    }
     const GltfAccessor& a = reader.accessor(matrices);
     if (a.rows != 4 || a.columns != 4 || a.componentType != 5126) {
         return reader.fail("inverseBindMatrices is not an accessor of float MAT4");
@@ -39,8 +41,9 @@ bool readSkin(GltfReader& reader, const JsonValue& object, GltfSkin& skin) {
     }
     std::vector<float> values;
     const std::int32_t self = static_cast<std::int32_t>(&skin - reader.content.skins.data());
-    if (!reader.readFloats(matrices, values))
+    if (!reader.readFloats(matrices, values)) {
         return false;
+    }
     reader.setContext("skin", static_cast<size_t>(self));
     for (size_t j = 0; j < joints->count; ++j) {
         for (size_t k = 0; k < 16; ++k) {
@@ -53,21 +56,50 @@ bool readSkin(GltfReader& reader, const JsonValue& object, GltfSkin& skin) {
     return true;
 }
 
+// The joints a skinned node's mesh names must be joints of the node's skin.
+bool checkSkinnedMeshes(GltfReader& reader) {
+    const GltfContent& content = reader.content;
+    for (size_t n = 0; n < content.nodes.size(); ++n) {
+        const GltfNode& node = content.nodes[n];
+        if (node.skin < 0 || node.mesh < 0) {
+            continue;
+        }
+        const size_t joints = content.skins[static_cast<size_t>(node.skin)].joints.size();
+        for (const GltfPrimitive& primitive :
+             content.meshes[static_cast<size_t>(node.mesh)].primitives) {
+            for (const auto& slots : primitive.joints) {
+                for (const std::uint16_t joint : slots) {
+                    if (joint >= joints) {
+                        reader.setContext("node", n);
+                        return reader.fail("its mesh names joint " + std::to_string(joint) +
+                                           ", past the " + std::to_string(joints) +
+                                           " joints of its skin");
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool readSkins(GltfReader& reader) {
     const JsonValue* list = reader.topList("skins");
-    if (!reader.error.empty())
+    if (!reader.error.empty()) {
         return false;
+    }
     const std::uint32_t count = list ? list->count : 0;
     reader.content.skins.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         reader.setContext("skin", i);
         const JsonValue& object = reader.doc.item(*list, i);
-        if (object.type != JsonType::Object)
+        if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
-        if (!readSkin(reader, object, reader.content.skins[i]))
+        }
+        if (!readSkin(reader, object, reader.content.skins[i])) {
             return false;
+        }
     }
-    return true;
+    return checkSkinnedMeshes(reader);
 }

@@ -13,12 +13,14 @@ void appendTriangles(std::uint32_t mode, const std::vector<std::uint32_t>& point
     };
     if (mode == 4) {
         corners.reserve(corners.size() + n / 3 * 3);
-        for (size_t i = 0; i + 3 <= n; i += 3)
+        for (size_t i = 0; i + 3 <= n; i += 3) {
             add(points[i], points[i + 1], points[i + 2]);
+        }
         return;
     }
-    if (n < 3)
+    if (n < 3) {
         return;
+    }
     corners.reserve(corners.size() + (n - 2) * 3);
     for (size_t i = 0; i + 2 < n; ++i) {
         if (mode == 5) {

@@ -9,25 +9,32 @@ char lower(char c) {
 }
 
 int base64Digit(char c) {
-    if (c >= 'A' && c <= 'Z')
+    if (c >= 'A' && c <= 'Z') {
         return c - 'A';
-    if (c >= 'a' && c <= 'z')
+    }
+    if (c >= 'a' && c <= 'z') {
         return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
+    }
+    if (c >= '0' && c <= '9') {
         return c - '0' + 52;
-    if (c == '+' || c == '-')
+    }
+    if (c == '+' || c == '-') {
         return 62;
-    if (c == '/' || c == '_')
+    }
+    if (c == '/' || c == '_') {
         return 63;
+    }
     return -1;
 }
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
+    }
     c = lower(c);
-    if (c >= 'a' && c <= 'f')
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
+    }
     return -1;
 }
 
@@ -36,8 +43,9 @@ int hexDigit(char c) {
 bool hasScheme(std::string_view uri) {
     for (size_t i = 0; i < uri.size(); ++i) {
         const char c = lower(uri[i]);
-        if (c == ':')
+        if (c == ':') {
             return i > 0;
+        }
         const bool letter = c >= 'a' && c <= 'z';
         if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) {
             return false;
@@ -49,11 +57,13 @@ bool hasScheme(std::string_view uri) {
 }  // namespace
 
 bool isDataUri(std::string_view uri) {
-    if (uri.size() < 5)
+    if (uri.size() < 5) {
         return false;
+    }
     for (size_t i = 0; i < 5; ++i) {
-        if (lower(uri[i]) != "data:"[i])
+        if (lower(uri[i]) != "data:"[i]) {
             return false;
+        }
     }
     return true;
 }

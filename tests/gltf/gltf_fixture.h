@@ -20,14 +20,14 @@
 namespace gltf_test {
 
 inline std::string base64(const std::string& bytes) {
-    static const char digits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const std::uint32_t v = (std::uint8_t(bytes[i]) << 16) | (std::uint8_t(bytes[i + 1]) << 8) |
                                 std::uint8_t(bytes[i + 2]);
-        for (int k = 3; k >= 0; --k) out += digits[(v >> (6 * k)) & 63];
+        for (int k = 3; k >= 0; --k)
+            out += digits[(v >> (6 * k)) & 63];
     }
     if (i + 1 == bytes.size()) {
         const std::uint32_t v = std::uint8_t(bytes[i]) << 16;
@@ -56,12 +56,15 @@ inline std::string dataUri(const std::string& bytes) {
 
 // A GLB file of the JSON text and, when not empty, a BIN chunk.
 inline std::string glb(std::string json, std::string bin) {
-    while (json.size() % 4) json += ' ';
-    while (bin.size() % 4) bin += '\0';
+    while (json.size() % 4)
+        json += ' ';
+    while (bin.size() % 4)
+        bin += '\0';
     auto word = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
     std::string out = "glTF" + word(2) + word(0);
     out += word(static_cast<std::uint32_t>(json.size())) + "JSON" + json;
-    if (!bin.empty()) out += word(static_cast<std::uint32_t>(bin.size())) + std::string("BIN\0", 4) + bin;
+    if (!bin.empty())
+        out += word(static_cast<std::uint32_t>(bin.size())) + std::string("BIN\0", 4) + bin;
     const std::uint32_t length = static_cast<std::uint32_t>(out.size());
     out.replace(8, 4, word(length));
     return out;
