@@ -207,6 +207,13 @@ bool readAccessors(GltfReader& reader) {
 
 template <typename Out, typename Convert>
 bool GltfReader::readAccessor(std::int32_t index, std::vector<Out>& out, Convert convert) {
+    // Failures here name the accessor; the caller's context is back afterwards.
+    struct Restore {
+        GltfReader& reader;
+        const char* kind;
+        size_t index;
+        ~Restore() { reader.setContext(kind, index); }
+    } restore{*this, contextKind, contextIndex};
     setContext("accessor", static_cast<size_t>(index));
     const GltfAccessor& a = accessors[static_cast<size_t>(index)];
     const std::uint64_t values = std::uint64_t{a.count} * a.components();
