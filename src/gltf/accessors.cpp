@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "gltf/gltf_reader.h"
 
@@ -112,8 +113,25 @@ struct UnsignedConvert {
 template <typename Out, typename Convert>
 void gather(const std::uint8_t* base, std::uint64_t stride, std::uint32_t count,
             const GltfAccessor& a, Convert convert, Out* out) {
+    if (count == 0) {
+        return;
+    }
     const std::uint32_t size = componentSize(a.componentType);
     const std::uint64_t column = columnStride(a);
+    if constexpr (std::is_same_v<Out, float>) {
+        // Floats, the usual case, are copied as they are: a row of them per element.
+        if (a.componentType == 5126) {
+            const std::uint64_t bytes = std::uint64_t{a.components()} * 4;
+            if (stride == bytes) {
+                std::memcpy(out, base, bytes * count);
+                return;
+            }
+            for (std::uint32_t e = 0; e < count; ++e) {
+                std::memcpy(out + std::uint64_t{e} * a.components(), base + stride * e, bytes);
+            }
+            return;
+        }
+    }
     for (std::uint32_t e = 0; e < count; ++e) {
         const std::uint8_t* element = base + stride * e;
         for (std::uint32_t c = 0; c < a.columns; ++c) {

@@ -3,7 +3,8 @@
 
 #include "gltf/json.h"
 
-#include <charconv>
+#include "gltf/decimal.h"
+
 #include <cmath>
 #include <limits>
 
@@ -334,7 +335,7 @@ bool JsonDocument::parseString(JsonValue& value) {
                 };
                 std::uint32_t code;
                 if (!readHex(code)) {
-                    return fail("\\u needs four hex digits");
+                    return fail("an escape needs four hex digits after u");
                 }
                 if (code >= 0xDC00 && code <= 0xDFFF) {
                     return fail("a lone low surrogate");
@@ -346,7 +347,7 @@ bool JsonDocument::parseString(JsonValue& value) {
                     }
                     at += 2;
                     if (!readHex(low)) {
-                        return fail("\\u needs four hex digits");
+                        return fail("an escape needs four hex digits after u");
                     }
                     if (low < 0xDC00 || low > 0xDFFF) {
                         return fail("a lone high surrogate");
@@ -401,24 +402,8 @@ bool JsonDocument::parseNumber(JsonValue& value) {
             ++at;
         }
     }
-    const char* begin = source.data() + start;
-    const char* end = source.data() + at;
-    const auto result = std::from_chars(begin, end, value.number);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large is infinite, too small is zero: the fields that take numbers judge them.
-        const char* digits = *begin == '-' ? begin + 1 : begin;
-        bool large = *digits != '0';
-        for (const char* p = begin; p < end; ++p) {
-            if (*p == 'e' || *p == 'E') {
-                large = p[1] != '-';
-                break;
-            }
-        }
-        const double magnitude = large ? std::numeric_limits<double>::infinity() : 0.0;
-        value.number = *begin == '-' ? -magnitude : magnitude;
-    } else if (result.ec != std::errc() || result.ptr != end) {
-        return fail("a number that cannot be read");
-    }
+    // Too large is infinite, too small is zero: the fields that take numbers judge them.
+    value.number = decimalToDouble(source.substr(start, at - start));
     return true;
 }
 

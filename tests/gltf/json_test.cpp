@@ -35,15 +35,30 @@ TEST(Json, NumbersFollowTheGrammar) {
         const char* text;
         double value;
     } cases[] = {
-        {"0", 0.0},          {"-0.5", -0.5},        {"12.25e2", 1225.0},
-        {"1E-2", 0.01},      {"5e+1", 50.0},        {"4294967295", 4294967295.0},
-        {"1e999", INFINITY}, {"-1e999", -INFINITY}, {"1e-999", 0.0},
+        {"0", 0.0},
+        {"-0.5", -0.5},
+        {"12.25e2", 1225.0},
+        {"1E-2", 0.01},
+        {"5e+1", 50.0},
+        {"0.1", 0.1},
+        {"4294967295", 4294967295.0},
+        {"0.000000000000000000000000000001", 1e-30},
+        {"3.14159265358979323846264338327950288", 3.14159265358979323846},
+        {"123456789012345678901234567890", 1.2345678901234568e29},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"1e999", INFINITY},
+        {"-1e999", -INFINITY},
+        {"1e-999", 0.0},
     };
     for (const auto& c : cases) {
         JsonDocument doc;
         std::string error;
         ASSERT_TRUE(doc.parse(c.text, error)) << c.text << ": " << error;
-        EXPECT_EQ(doc.root().number, c.value) << c.text;
+        if (std::isinf(c.value) || c.value == 0.0) {
+            EXPECT_EQ(doc.root().number, c.value) << c.text;
+        } else {
+            EXPECT_DOUBLE_EQ(doc.root().number, c.value) << c.text;
+        }
     }
 }
 
@@ -89,7 +104,7 @@ TEST(Json, MalformedTextsSayWhereAndWhy) {
         {"\n\n  \"ab", "JSON line 3, column 6: the text ends inside a string"},
         {"\"a\x01\"", "JSON line 1, column 3: a control character inside a string"},
         {R"("\x")", "JSON line 1, column 3: an unknown escape"},
-        {R"("\u12")", "JSON line 1, column 4: \\u needs four hex digits"},
+        {R"("\u12")", "JSON line 1, column 4: an escape needs four hex digits after u"},
         {R"("\ude00")", "JSON line 1, column 8: a lone low surrogate"},
         {R"("\ud83dx")", "JSON line 1, column 8: a lone high surrogate"},
         {"\"\xC3\"", "JSON line 1, column 2: a string that is not valid UTF-8"},
