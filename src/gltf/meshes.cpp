@@ -238,7 +238,10 @@ bool readPrimitive(GltfReader& reader, const JsonValue& primitive, size_t meshIn
     }
     std::vector<std::uint32_t> corners;
     appendTriangles(static_cast<std::uint32_t>(mode), points, corners);
-    if (!reader.spend(corners.size() * 8)) {
+    // What is built is paid for too: unwelded corners copy every attribute and target.
+    const std::uint64_t built = in.normals.empty() ? corners.size() : in.count;
+    const std::uint64_t perVertex = 8 + (in.joints.empty() ? 0 : 8) + 6 * targetCount;
+    if (!reader.spend(corners.size() + built * perVertex)) {
         return false;
     }
     GltfPrimitive& out = mesh.primitives.emplace_back();

@@ -158,6 +158,34 @@ TEST(GltfBadFiles, EachIsRefusedWithItsReason) {
     }
 }
 
+TEST(GltfBadFiles, UnweldingManyTargetsIsPaidForBeforeItIsBuilt) {
+    // One vertex, a strip of 200000 indices and 2000 morph targets, all in about 430 kB: without
+    // normals each of the 600000 corners would copy every target, 14 GB.
+    const std::string indices(200000 * 2, '\0');
+    std::string targets;
+    for (int i = 0; i < 2000; ++i) {
+        targets += std::string(i ? "," : "") + R"({"POSITION":0})";
+    }
+    const std::string bytes = bytesOf(std::vector<float>{0, 0, 0}) + indices;
+    Load load;
+    loadText(load,
+             R"({"asset":{"version":"2.0"},"buffers":[{"byteLength":)" +
+                 std::to_string(bytes.size()) + R"(,"uri":")" + dataUri(bytes) + R"("}],
+        "bufferViews":[{"buffer":0,"byteLength":12},
+                       {"buffer":0,"byteOffset":12,"byteLength":400000}],
+        "accessors":[{"bufferView":0,"componentType":5126,"count":1,"type":"VEC3"},
+                     {"bufferView":1,"componentType":5123,"count":200000,"type":"SCALAR"}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1,"mode":5,
+                   "targets":[)" +
+                 targets + "]}]}]}",
+             "bad.gltf");
+    EXPECT_FALSE(load.ok);
+    ASSERT_EQ(load.boxes.size(), 1u);
+    EXPECT_NE(load.boxes[0].find("bad.gltf: mesh 0: the file asks for far more data than it holds"),
+              std::string::npos)
+        << load.boxes[0];
+}
+
 TEST(GltfBadFiles, BrokenGlbContainers) {
     const std::string good = glb(R"({"asset":{"version":"2.0"}})", "");
     auto withWord = [&](size_t at, std::uint32_t value) {
