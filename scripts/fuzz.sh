@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(script scene3ds png jpeg bmp tga music)
+[ ${#targets[@]} -gt 0 ] || targets=(script scene3ds gltf png jpeg bmp tga music)
 corpus=../shared/corpus
 out=build-fuzz
 
@@ -36,6 +36,7 @@ mkdir -p "$out/artifacts" "$out/logs"
 shopt -s nullglob globstar
 seed script fuzz/corpus/script/* production/script.txt
 seed scene3ds "$corpus"/3ds/**/*.3ds "$corpus"/3ds/**/*.3DS production/tavara/*.3ds
+seed gltf fuzz/corpus/gltf/* "$corpus"/gltf/**/*.gltf "$corpus"/gltf/**/*.glb
 seed png "$corpus"/png/**/*.png production/tavara/*.png
 seed jpeg "$corpus"/jpeg/**/*.jpg "$corpus"/jpeg/**/*.jpeg
 seed bmp "$corpus"/other-images/**/*.bmp

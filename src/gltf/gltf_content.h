@@ -68,14 +68,15 @@ struct GltfMaterial {
     bool doubleSided = false;
 };
 
-// An image a material uses: a file beside the glTF (relative URI resolved against the glTF's
-// folder, percent-decoding done) or bytes embedded in a data: URI or a buffer view.
+// An image of the file (every one is loaded, used or not): a file beside the glTF (relative URI
+// resolved against the glTF's folder, percent-decoding done) or bytes embedded in a data: URI or
+// a buffer view, cached under the glTF's path, '#' and the image's index.
 struct GltfImage {
     std::string name;
     std::string path;  // the file's path as the texture cache takes it; empty when embedded
     std::string mimeType;
     std::vector<std::uint8_t> bytes;   // embedded images only
-    const Texture* texture = nullptr;  // owned by the resource cache; set by the reader
+    const Texture* texture = nullptr;  // owned by the resource cache; null only without a device
 };
 
 // One primitive as a triangle list: strips and fans unrolled, points and lines dropped.
@@ -114,6 +115,7 @@ struct GltfCamera {
     float zfar = 0.0f;  // 0: infinite (perspective only)
 };
 
+// A light of a type the extension does not know is kept as a Point of intensity 0, with a warning.
 enum class GltfLightType : std::int32_t { Directional = 0, Point = 1, Spot = 2 };
 
 // KHR_lights_punctual. The light shines along the node's -z in glTF, which is +z in the engine's
@@ -136,7 +138,9 @@ struct GltfNode {
     Vector3 translation{};
     Quaternion rotation{};
     Vector3 scale{1.0f, 1.0f, 1.0f};
-    bool hasMatrix = false;
+    bool hasMatrix = false;  // true: the matrix is the transform and TRS is not used
+    // The row-vector form the engine multiplies with (glTF's column-major array read row by
+    // row), already S M S.
     gfx::Matrix matrix = gfx::identity();
     std::int32_t mesh = -1;
     std::int32_t skin = -1;
@@ -155,9 +159,11 @@ struct GltfSampler {
     GltfInterpolation interpolation = GltfInterpolation::Linear;
     std::vector<float> times;
     std::vector<float> values;
-    std::int32_t components = 0;
+    std::int32_t components = 0;  // 0 and no values: no channel uses the sampler
 };
 
+// Channels without a target node, or of a path other than these four, are left out (the latter
+// with a warning).
 struct GltfChannel {
     std::int32_t sampler = 0;  // into its animation's samplers
     std::int32_t node = 0;
@@ -182,7 +188,9 @@ class GltfContent {
     std::int32_t findCameraNode(std::string_view name) const;
 
     std::vector<GltfNode> nodes;
-    std::vector<std::int32_t> roots;  // the default scene's (or the first scene's) root nodes
+    // The default scene's (or the first scene's) root nodes; a file without scenes shows every
+    // node without a parent.
+    std::vector<std::int32_t> roots;
     std::vector<GltfMesh> meshes;
     std::vector<GltfMaterial> materials;
     std::vector<GltfImage> images;
@@ -191,8 +199,9 @@ class GltfContent {
     std::vector<GltfCamera> cameras;
     std::vector<GltfLight> lights;
     float duration = 0.0f;  // seconds: the longest animation's
-    // What was read but is not drawn (points and lines, an unsupported extension...), one line
-    // each, for the engine's standard error and the inspector.
+    // What was read but is not drawn (points and lines, a primitive without POSITION, a light
+    // type or animation path of a later extension...), one line each, for the engine's standard
+    // error and the inspector. The reader prints none of them.
     std::vector<std::string> warnings;
     // Tools set this to load a scene whose images are absent: each missing image is then listed
     // in missingTextures and a 1 x 1 white texture stands in for it.

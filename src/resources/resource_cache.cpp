@@ -168,6 +168,52 @@ Texture* ResourceCache::loadTextureWithAlpha(const std::string& name, const std:
     return add(name, std::move(texture), info, true);
 }
 
+Texture* ResourceCache::loadTextureFromMemory(const std::string& name, const std::uint8_t* bytes,
+                                              std::size_t size, bool mipmapped) {
+    if (Resource* found = find(resources, name)) {
+        return static_cast<Texture*>(found);
+    }
+    Format format;
+    if (!chooseFormat(false, false, format)) {
+        return nullptr;
+    }
+    gfx::DecodedImage image;
+    std::string reason;
+    std::unique_ptr<gfx::Texture> texture;
+    if (gfx::decodeImage(bytes, size, image, reason)) {
+        gfx::TextureFileRequest request;
+        request.format = format;
+        request.mipmapped = mipmapped;
+        texture = gfx::createTextureFromImage(*device, image, request, reason);
+    }
+    if (!texture) {
+        Log::format("%s: %s\n", name.c_str(), reason.c_str());
+        std::fprintf(stderr, "nuppeliko: %s: %s\n", name.c_str(), reason.c_str());
+        showError("Could not found texturemap: %s", name.c_str());
+        return nullptr;
+    }
+    return add(name, std::move(texture), image.info, false);
+}
+
+Texture* ResourceCache::addWhiteTexture(const std::string& name) {
+    if (Resource* found = find(resources, name)) {
+        return static_cast<Texture*>(found);
+    }
+    if (!device) {
+        return nullptr;
+    }
+    auto texture = device->createTexture(1, 1, 1, Format::A8R8G8B8);
+    gfx::LockedRect locked;
+    if (texture && texture->lockRect(0, locked)) {
+        *static_cast<std::uint32_t*>(locked.bits) = 0xFFFFFFFF;
+        texture->unlockRect(0);
+    }
+    gfx::ImageInfo info;
+    info.width = info.height = info.depth = info.mipLevels = 1;
+    info.format = Format::A8R8G8B8;
+    return add(name, std::move(texture), info, false);
+}
+
 void ResourceCache::bindTexture(std::uint32_t stage, const Texture* texture) {
     if (device) {
         device->setTexture(stage, texture ? texture->texture.get() : nullptr);

@@ -46,6 +46,13 @@ class ResourceCache {
     // image's name alone is the cache key.
     Texture* loadTextureWithAlpha(const std::string& name, const std::string& alphaName,
                                   bool mipmapped);
+    // A texture from the bytes of an image file held in memory (PNG, JPEG, ...), under `name`,
+    // which must be unique per image. Null after "Could not found texturemap: %s" with the name.
+    Texture* loadTextureFromMemory(const std::string& name, const std::uint8_t* bytes,
+                                   std::size_t size, bool mipmapped);
+    // An opaque white 1 x 1 texture under `name`, standing in for an absent image; the one there
+    // when the name is taken. Null without a device.
+    Texture* addWhiteTexture(const std::string& name);
     void bindTexture(std::uint32_t stage, const Texture* texture);
 
     std::vector<std::unique_ptr<Resource>> resources;  // load order
