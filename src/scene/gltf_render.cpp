@@ -16,6 +16,8 @@ using gfx::toValue;
 namespace {
 
 constexpr std::uint32_t kVertexSize = sizeof(GltfVertex);
+// 1 / (683 lm/W x pi): see setLights.
+constexpr float kRadiancePerPhotometricUnit = 1.0f / (683.0f * 3.14159265f);
 
 std::size_t toIndex(std::int32_t index) {
     return static_cast<std::size_t>(index);
@@ -157,7 +159,10 @@ void GltfScene::render(gfx::Device& device, std::uint32_t ambientArgb) {
 
 // KHR_lights_punctual: a light at its node's world position, shining along the node's +z in the
 // engine's axes (glTF's -z), the colour scaled by the intensity; the device's per-pixel lighting
-// applies glTF's inverse-square fall-off, limited by the range.
+// applies glTF's inverse-square fall-off, limited by the range. Intensities are photometric
+// (candela, lux), as Blender's exporter writes them by default: 683 lm to the watt and the
+// Lambert 1 / pi turn them into the radiance Blender itself shows, so a white surface 5 m under
+// a 1000 W point light has the brightness 1 / (4 pi^2 x 25) x 1000 in both.
 void GltfScene::setLights(gfx::Device& device) {
     for (std::uint32_t i = 0; i < gfx::kMaxLights; ++i) {
         device.lightEnable(i, false);
@@ -178,9 +183,10 @@ void GltfScene::setLights(gfx::Device& device) {
                 light.type = gfx::LightType::Spot;
                 break;
         }
-        const float r = source.color[0] * source.intensity;
-        const float g = source.color[1] * source.intensity;
-        const float b = source.color[2] * source.intensity;
+        const float strength = source.intensity * kRadiancePerPhotometricUnit;
+        const float r = source.color[0] * strength;
+        const float g = source.color[1] * strength;
+        const float b = source.color[2] * strength;
         light.diffuse = {r, g, b, 1.0f};
         light.specular = {r, g, b, 1.0f};
         light.ambient = {0.0f, 0.0f, 0.0f, 0.0f};
