@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/demo.h"
@@ -27,6 +28,9 @@ constexpr double kLongestSkipSeconds = 6 * 3600.0;
 
 // Frames are numbered with an int.
 constexpr double kMostFrames = INT_MAX;
+
+// Past this many seconds from 0 a time's sound frame and clock reading lose their meaning.
+constexpr double kFarthestTime = 1e9;
 
 // Timer::start ran at clock 0 with the origin lowered by the start second, so the clock reads
 // (T - start) seconds when the timeline is at T.
@@ -91,6 +95,15 @@ bool findRange(const Demo& demo, const RenderOptions& options, Range& range) {
             "--from lies more than 6 hours after the script's start: the soundtrack would be "
             "mixed all the way there");
         return false;
+    }
+    for (const auto& [name, t] : {std::pair{"--from", from}, std::pair{"--to", to}}) {
+        if (std::fabs(t) > kFarthestTime) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "%s %g lies outside the timeline (-1e9 to 1e9 seconds)", name, t);
+            fail(text);
+            return false;
+        }
     }
     if (from > to) {
         char text[160];
