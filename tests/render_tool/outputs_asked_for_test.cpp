@@ -66,11 +66,12 @@ TEST_F(OutputsAskedFor, VideoNamesInAnyCaseAreVideosAndDottedFoldersAreFolders) 
                   std::string(codec) + "\n")
             << name;
     }
-    const auto result =
-        render({"--quiet", "--size", "64x48", "--to", "0", "-o", path("frames.v2") + "/"}, {}, "",
-               production);
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(std::filesystem::exists(path("frames.v2/frame-000000.png")));
+    for (const std::string folder : {"frames.v2/", "run.2027", "Test.Case-out"}) {
+        const auto result = render({"--quiet", "--size", "64x48", "--to", "0", "-o", path(folder)},
+                                   {}, "", production);
+        ASSERT_EQ(result.exitCode, 0) << folder << ": " << result.err;
+        EXPECT_TRUE(std::filesystem::exists(path(folder) + "/frame-000000.png")) << folder;
+    }
 }
 
 TEST_F(OutputsAskedFor, AFolderOfFramesHoldsTheLastRunsFramesAlone) {

@@ -1,5 +1,6 @@
 #include "render_options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -19,9 +20,10 @@ const char* const kRenderUsage =
     "  --from S        first timeline second (default: the script's start)\n"
     "  --to S          last timeline second (default: the script's end)\n"
     "  --at T1,T2,...  render only the frames at these timeline times, in this order\n"
-    "  -o DIR          write DIR/frame-NNNNNN.png, numbered from 0 in render order; DIR has\n"
-    "                  no extension, ends in / or exists. After a successful run DIR holds\n"
-    "                  its frames alone: numbered frames past them are removed (and counted)\n"
+    "  -o DIR          write DIR/frame-NNNNNN.png, numbered from 0 in render order; DIR does\n"
+    "                  not end like a file (.gif), or ends in /, or exists. After a run that\n"
+    "                  succeeded DIR holds its frames alone: numbered frames past them are\n"
+    "                  removed (and counted)\n"
     "  -o FILE.mp4     encode the frames and the soundtrack as a video through ffmpeg:\n"
     "                  H.264 and AAC in .mp4 and .mov, H.264 and Opus in .mkv, VP9 and\n"
     "                  Opus in .webm (in any letter case); other extensions are refused\n"
@@ -57,21 +59,38 @@ bool isVideoPath(const std::string& path) {
 
 namespace {
 
-// -o: a video, or a folder (no extension, a trailing slash, or a folder already there).
+// A dot and one to five letters and digits, one a letter at least (".gif", ".mpeg", ".mp2"):
+// the ending of a kind of file. Other dotted names ("run.2027", "test.Case-out") are folders.
+bool looksLikeFileType(const std::string& extension) {
+    if (extension.size() < 2 || extension.size() > 6) {
+        return false;
+    }
+    bool letter = false;
+    for (char c : extension.substr(1)) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            return false;
+        }
+        letter = letter || std::isalpha(static_cast<unsigned char>(c));
+    }
+    return letter;
+}
+
+// -o: a video, or a folder (no file type's ending, a trailing slash, or a folder already
+// there).
 bool parseOutput(const std::string& value, RenderOptions& options, std::string& error) {
     if (isVideoPath(value)) {
         options.videoPath = value;
         return true;
     }
     std::error_code ec;
-    if (value.empty() || lowerExtension(value).empty() ||
+    if (value.empty() || !looksLikeFileType(lowerExtension(value)) ||
         std::filesystem::is_directory(value, ec)) {
         options.outputDir = value;
         return true;
     }
     error = "-o " + value +
             ": not a kind of output this program writes: a video .mp4, .mkv, .webm or .mov, "
-            "or a folder of PNG frames (a name without an extension, or ending in /)";
+            "or a folder of PNG frames (a name without a file type's ending, or ending in /)";
     return false;
 }
 
