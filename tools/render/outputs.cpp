@@ -114,6 +114,7 @@ bool Outputs::takeFrame(int index) {
     }
     if (videoFile && !video.writeFrame(pixels.data())) {
         keepFiles = false;
+        endSound();  // the sound thread lets go of ffmpeg's pipe before it closes
         return finishVideo();
     }
     if (frames && !frames->write(index, pixels)) {
