@@ -138,6 +138,7 @@ bool ChildProcess::write(bool toThird, const void* bytes, std::size_t size) {
             p += n;
             size -= static_cast<std::size_t>(n);
             lastTaken = nowMs();
+            mine = false;
             continue;
         }
         if (n < 0 && errno == EINTR) {
