@@ -37,7 +37,7 @@ class FullDisk : public RenderTool {
     bool mounted = false;
 };
 
-TEST_F(FullDisk, EveryOutputKindFailsWholeOrIsNotWritten) {
+TEST_F(FullDisk, EveryOutputKindFailsAndLeavesNoFile) {
     const struct {
         const char* option;
         const char* name;
@@ -45,7 +45,8 @@ TEST_F(FullDisk, EveryOutputKindFailsWholeOrIsNotWritten) {
     } cases[] = {
         {"--audio", "sound.wav", false}, {"--audio", "sound.flac", false},
         {"--audio", "sound.ogg", false}, {"--audio", "sound.mp3", false},
-        {"-o", "demo.mp4", true},        {"-o", "demo.webm", true},
+        {"-o", "demo.mp4", true},        {"-o", "demo.mov", true},
+        {"-o", "demo.mkv", true},        {"-o", "demo.webm", true},
         {"-o", "frames", false},
     };
     for (const auto& c : cases) {
