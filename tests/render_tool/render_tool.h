@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,21 @@ class RenderTool : public testing::Test {
     }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    // A production of the test's own whose music starts at `start` and lasts `length` seconds:
+    // no layers, so frames are quick to draw.
+    std::string production(int start, int length = 5) {
+        const std::string dir = path("production");
+        if (!std::filesystem::exists(dir)) {
+            std::filesystem::create_directories(dir);
+            std::filesystem::create_directory_symlink(
+                std::string(NUPPELIKO_SOURCE_DIR) + "/production/tavara", dir + "/tavara");
+        }
+        std::ofstream(dir + "/script.txt")
+            << ".global\n@music ( name tune.mod )\n@start ( time " << start << " )\n@end ( time "
+            << start + length << " )\n.track\n";
+        return dir;
+    }
 
     std::filesystem::path folder;
 };

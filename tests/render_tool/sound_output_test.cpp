@@ -12,20 +12,7 @@
 
 namespace {
 
-class SoundOutput : public RenderTool {
-  protected:
-    // A production of the test's own whose music starts at `start` and lasts `length` seconds.
-    std::string production(int start, int length = 5) {
-        const std::string dir = path("production");
-        std::filesystem::create_directories(dir);
-        std::filesystem::create_directory_symlink(
-            std::string(NUPPELIKO_SOURCE_DIR) + "/production/tavara", dir + "/tavara");
-        std::ofstream(dir + "/script.txt")
-            << ".global\n@music ( name tune.mod )\n@start ( time " << start << " )\n@end ( time "
-            << start + length << " )\n.track\n";
-        return dir;
-    }
-};
+using SoundOutput = RenderTool;
 
 TEST_F(SoundOutput, ARangeLongBeforeTheMusicIsOnlyThatRangeOfSilence) {
     // From 0 to 1 s of a script that starts at 70000 s: 11 frames of a tenth of a second.

@@ -2,8 +2,10 @@
 // writes, encoded by ffmpeg; and what happens when ffmpeg is missing, fails or fills the disk.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -131,6 +133,62 @@ TEST_F(VideoExport, FailuresLeaveNoFileAndSayWhy) {
         const auto result = render(with(kRange, {"-o", out + "/demo.mp4"}), options, c.shellPrefix);
         EXPECT_EQ(result.exitCode, 1) << c.what << ": " << result.err;
         EXPECT_NE(result.err.find(c.reason), std::string::npos) << c.what << ": " << result.err;
+        EXPECT_TRUE(std::filesystem::is_empty(out)) << c.what << ": a file was left";
+    }
+}
+
+TEST_F(VideoExport, ShortExportsOfEveryContainerFinish) {
+    // At 160x120 one frame is more than a pipe holds, and no length here is a whole number
+    // of ffmpeg's sound reads: ffmpeg waits for the sound's end before it takes more pictures.
+    const std::string production = this->production(0, 5);
+    const struct {
+        const char* to;
+        int frames;
+    } lengths[] = {{"0", 1}, {"1", 31}, {"1.1", 34}};
+    testing_support::ProcessOptions options;
+    options.timeout = std::chrono::seconds(30);
+    for (const char* container : {".mp4", ".mkv", ".webm", ".mov"}) {
+        for (const auto& length : lengths) {
+            const std::string name = path(std::string("to-") + length.to + container);
+            const auto result = render(
+                {"--quiet", "--size", "160x120", "--from", "0", "--to", length.to, "-o", name},
+                options, "", production);
+            ASSERT_FALSE(result.timedOut) << name << " hung";
+            ASSERT_EQ(result.exitCode, 0) << name << ": " << result.err;
+            EXPECT_EQ(videoFrames(name), length.frames) << name;
+            // AAC pads to its blocks of 1024 samples; Opus is exact.
+            const double soundFrames = decodedSound(name).size() / 2.0;
+            EXPECT_NEAR(soundFrames, length.frames * 44100.0 / 30, 2048) << name;
+        }
+    }
+}
+
+TEST_F(VideoExport, AnFfmpegThatStopsReadingEndsTheExportAfterTheWait) {
+    const std::string bin = path("bin");
+    std::filesystem::create_directories(bin);
+    const std::string out = path("out");
+    std::filesystem::create_directories(out);
+    const struct {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"never reads", "exec sleep 600\n"},
+        {"reads the pictures, not the sound", "cat >/dev/null\nexec sleep 600\n"},
+        {"reads the sound, not the pictures", "cat <&3 >/dev/null\nexec sleep 600\n"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(bin + "/ffmpeg") << "#!/bin/sh\n" << c.script;
+        std::filesystem::permissions(bin + "/ffmpeg", std::filesystem::perms::owner_all);
+        testing_support::ProcessOptions options;
+        options.environment = {"PATH=" + bin + ":" + std::getenv("PATH")};
+        options.timeout = std::chrono::seconds(30);
+        const auto result =
+            render(with(kRange, {"--ffmpeg-wait", "1", "-o", out + "/demo.mp4"}), options);
+        ASSERT_FALSE(result.timedOut) << c.what << ": the export hung";
+        EXPECT_EQ(result.exitCode, 1) << c.what << ": " << result.err;
+        EXPECT_NE(result.err.find(out + "/demo.mp4: ffmpeg took no data for 1 s: it was stopped"),
+                  std::string::npos)
+            << c.what << ": " << result.err;
         EXPECT_TRUE(std::filesystem::is_empty(out)) << c.what << ": a file was left";
     }
 }

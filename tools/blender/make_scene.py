@@ -3,10 +3,11 @@
 # an animated hierarchy, a flying camera that banks, textured and coloured materials, point, spot
 # and sun lights, linked duplicates, a mirrored object and a 60 000-face mesh.
 #
-#   blender -b --factory-startup --python tools/blender/make_scene.py -- OUT_DIR [SECONDS...]
+#   blender -b --factory-startup --python tools/blender/make_scene.py -- OUT_DIR [cycles] [SECONDS...]
 #
 # Writes OUT_DIR/blender.glb and, for each time given (default 0 1 2 3), OUT_DIR/blender-T.png
-# rendered with Workbench at 640 x 480. Frame f of the animation is at f / 30 seconds. Blender's
+# rendered at 640 x 480 with Workbench (its studio light: shapes and colours), or with Cycles
+# (the scene's own lights), both with the Standard view transform, as the engine shows colours. Frame f of the animation is at f / 30 seconds. Blender's
 # glTF exporter needs numpy (Debian: python3-numpy, which the blender package only recommends).
 
 import math
@@ -21,8 +22,11 @@ FPS = 30
 def arguments():
     args = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
     if not args:
-        sys.exit("usage: blender -b --factory-startup --python make_scene.py -- OUT_DIR [SECONDS...]")
-    return args[0], [float(t) for t in args[1:]] or [0.0, 1.0, 2.0, 3.0]
+        sys.exit("usage: blender -b --factory-startup --python make_scene.py -- OUT_DIR [cycles]"
+                 " [SECONDS...]")
+    cycles = "cycles" in args
+    times = [float(t) for t in args[1:] if t != "cycles"]
+    return args[0], cycles, times or [0.0, 1.0, 2.0, 3.0]
 
 
 def material(name, color, texture=None):
@@ -70,6 +74,10 @@ def build():
     scene.render.fps = FPS
     scene.frame_start = 0
     scene.frame_end = 4 * FPS
+    # Before the export: the exporter writes the camera's vertical angle for this shape.
+    scene.render.resolution_x = 640
+    scene.render.resolution_y = 480
+    scene.render.resolution_percentage = 100
 
     red = material("Red", (0.8, 0.05, 0.05))
     green = material("Green", (0.1, 0.6, 0.1))
@@ -161,17 +169,21 @@ def build():
     return scene
 
 
-def export_and_render(scene, out_dir, seconds):
+def export_and_render(scene, out_dir, cycles, seconds):
     os.makedirs(out_dir, exist_ok=True)
     bpy.ops.export_scene.gltf(filepath=os.path.join(out_dir, "blender.glb"), export_format="GLB",
                               export_cameras=True, export_lights=True, export_animations=True,
                               export_yup=True)
-    scene.render.engine = "BLENDER_WORKBENCH"
-    scene.display.shading.light = "STUDIO"
-    scene.display.shading.color_type = "TEXTURE"
-    scene.render.resolution_x = 640
-    scene.render.resolution_y = 480
-    scene.render.resolution_percentage = 100
+    scene.view_settings.view_transform = "Standard"
+    if cycles:
+        scene.render.engine = "CYCLES"
+        scene.cycles.device = "CPU"
+        scene.cycles.samples = 32
+        scene.cycles.use_denoising = False  # Debian's Blender has no denoiser
+    else:
+        scene.render.engine = "BLENDER_WORKBENCH"
+        scene.display.shading.light = "STUDIO"
+        scene.display.shading.color_type = "TEXTURE"
     for t in seconds:
         scene.frame_set(int(round(t * FPS)))
         scene.render.filepath = os.path.join(out_dir, "blender-%g.png" % t)
@@ -179,5 +191,5 @@ def export_and_render(scene, out_dir, seconds):
 
 
 if __name__ == "__main__":
-    out, times = arguments()
-    export_and_render(build(), out, times)
+    out, cycles, times = arguments()
+    export_and_render(build(), out, cycles, times)

@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+#include "stop_request.h"
 
 extern char** environ;
 
@@ -49,6 +52,15 @@ std::string lastLine(const std::string& path) {
     return last;
 }
 
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// How often a waiting write or wait looks at the stall limit and for a stop request.
+constexpr int kPollMs = 50;
+
 }  // namespace
 
 ChildProcess::~ChildProcess() {
@@ -57,7 +69,9 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::start(const std::vector<std::string>& argv, std::string& error) {
-    char logName[] = "/tmp/nuppeliko-render-XXXXXX";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string logTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/nuppeliko-render-XXXXXX";
+    char* logName = logTemplate.data();
     const int log = mkstemp(logName);
     int inputPipe[2] = {-1, -1}, thirdPipe[2] = {-1, -1};
     if (log < 0 || !makePipe(inputPipe) || !makePipe(thirdPipe)) {
@@ -79,18 +93,29 @@ bool ChildProcess::start(const std::vector<std::string>& argv, std::string& erro
     posix_spawn_file_actions_adddup2(&actions, log, 1);
     posix_spawn_file_actions_adddup2(&actions, log, 2);
     posix_spawn_file_actions_adddup2(&actions, thirdPipe[0], 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     std::vector<char*> args;
     for (const std::string& a : argv) {
         args.push_back(const_cast<char*>(a.c_str()));
     }
     args.push_back(nullptr);
-    const int status = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const int status = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     close(log);
     close(inputPipe[0]);
     close(thirdPipe[0]);
     input = inputPipe[1];
     third = thirdPipe[1];
+    // Writes that do not block, so that a wait can watch the clock and the stop request.
+    fcntl(input, F_SETFL, fcntl(input, F_GETFL) | O_NONBLOCK);
+    fcntl(third, F_SETFL, fcntl(third, F_GETFL) | O_NONBLOCK);
+    lastTaken = nowMs();
+    waiting[0] = waiting[1] = false;
+    stall = false;
     if (status != 0) {
         pid = -1;
         closeFd(input);
@@ -105,22 +130,41 @@ bool ChildProcess::start(const std::vector<std::string>& argv, std::string& erro
 bool ChildProcess::write(bool toThird, const void* bytes, std::size_t size) {
     const int fd = toThird ? third : input;
     const char* p = static_cast<const char*>(bytes);
-    while (size > 0 && fd >= 0) {
+    std::atomic<bool>& mine = waiting[toThird ? 1 : 0];
+    const std::atomic<bool>& other = waiting[toThird ? 0 : 1];
+    while (size > 0 && fd >= 0 && !stall && stopSignal() == 0) {
         const ssize_t n = ::write(fd, p, size);
+        if (n > 0) {
+            p += n;
+            size -= static_cast<std::size_t>(n);
+            lastTaken = nowMs();
+            mine = false;
+            continue;
+        }
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
-            return false;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            break;  // the program closed its end
         }
-        p += n;
-        size -= static_cast<std::size_t>(n);
+        // Full pipe. The program stalls when it has taken nothing for the limit while the
+        // other pipe waits too (or is closed): a wait on this pipe alone may just mean the
+        // program is reading the other one, whose writer is still working.
+        mine = true;
+        if (other && nowMs() - lastTaken > stallLimit.count()) {
+            stall = true;
+            break;
+        }
+        pollfd ready{fd, POLLOUT, 0};
+        poll(&ready, 1, kPollMs);
     }
+    mine = false;
     return size == 0;
 }
 
 void ChildProcess::closeInput(bool toThird) {
     closeFd(toThird ? third : input);
+    waiting[toThird ? 1 : 0] = true;  // nothing more comes on this pipe
 }
 
 void ChildProcess::kill() {
@@ -135,12 +179,25 @@ bool ChildProcess::finish(std::string& error) {
 }
 
 bool ChildProcess::finish(std::string& error, std::string& words) {
-    closeFd(input);
-    closeFd(third);
+    closeInput(false);
+    closeInput(true);
     bool ok = true;
     if (pid > 0) {
+        if (stall) {
+            kill();
+        }
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        // Checked now and then, so that a stop request ends a program still encoding.
+        for (bool killed = false;;) {
+            const int done = waitpid(pid, &status, WNOHANG);
+            if (done == pid || (done < 0 && errno != EINTR)) {
+                break;
+            }
+            if (!killed && stopSignal() != 0) {
+                kill();
+                killed = true;
+            }
+            poll(nullptr, 0, 10);
         }
         pid = -1;
         ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;

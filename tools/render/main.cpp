@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "output_file.h"
 #include "platform/gfx/backend.h"
 #include "platform/os/platform.h"
 #include "render_options.h"
 #include "render_run.h"
+#include "stop_request.h"
 
 int main(int argc, char** argv) {
     RenderOptions options;
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     // signals that end the run before the temporary files are cleared away.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    removePartialFilesOnSignals();
+    catchStopSignals();
     if (!options.outputDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.outputDir, ec);
@@ -59,5 +59,10 @@ int main(int argc, char** argv) {
     }
     const int status = render(options);
     os::stop();
+    if (const int signal = stopSignal()) {
+        std::fprintf(stderr, "nuppeliko-render: stopped by %s: unfinished files removed\n",
+                     stopSignalName(signal));
+        return 128 + signal;
+    }
     return status;
 }

@@ -4,10 +4,6 @@
 
 #include <string>
 
-// Removes the temporary files of every OutputFile alive when Ctrl-C or a termination request
-// ends the run, then ends it as the signal would. Installed once by main.
-void removePartialFilesOnSignals();
-
 class OutputFile {
   public:
     explicit OutputFile(std::string path);

@@ -1,17 +1,41 @@
 #include "outputs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "app/demo.h"
 #include "display/display.h"
 #include "platform/audio/offline.h"
 #include "platform/gfx/device.h"
 #include "render_options.h"
+#include "stop_request.h"
 
 namespace {
 
+// A failure that a stop request caused is not news: main says why the run stopped.
 void fail(const std::string& message) {
-    std::fprintf(stderr, "nuppeliko-render: %s\n", message.c_str());
+    if (stopSignal() == 0) {
+        std::fprintf(stderr, "nuppeliko-render: %s\n", message.c_str());
+    }
+}
+
+// The number of a "frame-NNNNNN.png" name (six digits or more); -1 for any other name.
+long frameNumber(const std::string& name) {
+    const std::string prefix = "frame-", suffix = ".png";
+    if (name.size() < prefix.size() + 6 + suffix.size() || name.compare(0, prefix.size(), prefix) ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix)) {
+        return -1;
+    }
+    const std::string digits =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 10 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return -1;
+    }
+    return std::atol(digits.c_str());
 }
 
 }  // namespace
@@ -39,7 +63,7 @@ bool Outputs::open() {
     }
     if (!options.videoPath.empty()) {
         videoFile.emplace(options.videoPath);
-        const VideoFormat format{width, height, options.fps, options.crf};
+        const VideoFormat format{width, height, options.fps, options.crf, options.ffmpegWait};
         if (!video.open(videoFile->temporaryPath(), format, error)) {
             fail(videoFile->path() + ": " + error);
             return false;
@@ -53,26 +77,44 @@ void Outputs::beginSound(std::int64_t firstFrame, std::int64_t endFrame) {
         [this](const std::int16_t* samples, int count) { return takeSound(samples, count); },
         firstFrame);
     capturing = true;
+    soundMixed = std::min<std::int64_t>(firstFrame, 0);
     if (videoFile) {
-        soundAhead =
-            std::thread([this, endFrame] { soundAheadOk = audio::captureUntil(endFrame); });
+        soundAhead = std::thread([this, endFrame] {
+            soundAheadOk = mixUntil(endFrame);
+            video.endSound();
+        });
     }
 }
 
 bool Outputs::captureUntil(std::int64_t frame) {
-    return !capturing || soundAhead.joinable() || audio::captureUntil(frame);
+    return !capturing || soundAhead.joinable() || mixUntil(frame);
+}
+
+// In steps of a second, so that a long stretch (the music before a late --from) still
+// notices a stop request.
+bool Outputs::mixUntil(std::int64_t frame) {
+    while (soundMixed < frame) {
+        const std::int64_t next = std::min<std::int64_t>(frame, soundMixed + audio::kMixRate);
+        if (stopSignal() != 0 || !audio::captureUntil(next)) {
+            return false;
+        }
+        soundMixed = next;
+    }
+    return true;
 }
 
 bool Outputs::takeFrame(int index) {
     if (!frames && !videoFile) {
         return true;
     }
+    framesTaken = std::max(framesTaken, index + 1);
     if (!demo.display->device()->readBackBuffer(pixels)) {
         fail("cannot read the frame back from the device");
         return false;
     }
     if (videoFile && !video.writeFrame(pixels.data())) {
         keepFiles = false;
+        endSound();  // the sound thread lets go of ffmpeg's pipe before it closes
         return finishVideo();
     }
     if (frames && !frames->write(index, pixels)) {
@@ -124,13 +166,38 @@ bool Outputs::finish(bool keep) {
 }
 
 bool Outputs::finishFrames() {
+    if (!frames) {
+        return true;
+    }
     std::string error;
-    const bool ok = !frames || frames->finish(error);
+    const bool ok = frames->finish(error);
     if (!ok) {
         fail(error);
+    } else if (keepFiles) {
+        removeOlderFrames();
     }
     frames.reset();
     return ok;
+}
+
+void Outputs::removeOlderFrames() {
+    long removed = 0, first = -1;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(options.outputDir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const long number = frameNumber(it->path().filename().string());
+        std::error_code removeError;
+        if (number >= framesTaken && std::filesystem::remove(it->path(), removeError)) {
+            ++removed;
+            first = first < 0 ? number : std::min(first, number);
+        }
+    }
+    if (removed > 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06ld.png", first);
+        fail("removed " + std::to_string(removed) + " frames of an earlier run from " +
+             options.outputDir + " (" + name + " and after)");
+    }
 }
 
 bool Outputs::finishSound() {

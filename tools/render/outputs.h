@@ -1,7 +1,9 @@
 #pragma once
 // Everything a rendered frame and the soundtrack go to: numbered PNG files, a video through
 // ffmpeg, a sound file. Each file is written under a temporary name and takes its own only
-// when the whole run succeeded.
+// when the whole run succeeded; a folder of frames that succeeded holds that run's frames
+// alone (numbered frames past them, from an earlier and longer run, are removed). Once a stop
+// is requested (stop_request.h) the outputs wind down without messages of their own.
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +37,7 @@ class Outputs {
     // picture.
     void beginSound(std::int64_t firstFrame, std::int64_t endFrame);
     // Mixes the soundtrack up to `frame` when it is mixed in step with the pictures; false
-    // after the message when it could not be written.
+    // after the message when it could not be written, or once a stop was requested.
     bool captureUntil(std::int64_t frame);
 
     // The frame just drawn as frame number `index`; false after the message when it could not
@@ -48,6 +50,8 @@ class Outputs {
 
   private:
     bool takeSound(const std::int16_t* samples, int count);
+    bool mixUntil(std::int64_t frame);
+    void removeOlderFrames();
     bool finishFrames();
     bool finishSound();
     bool finishVideo();
@@ -62,7 +66,9 @@ class Outputs {
     audio::SoundFileWriter sound;
     std::optional<OutputFile> videoFile;
     VideoEncoder video;
-    std::thread soundAhead;  // mixes the video's soundtrack
+    std::thread soundAhead;       // mixes the video's soundtrack
+    std::int64_t soundMixed = 0;  // the capture's frame mixed up to
+    int framesTaken = 0;          // frame numbers 0 to this - 1 were handed to the outputs
     bool capturing = false;
     bool soundAheadOk = true;
     bool keepFiles = true;

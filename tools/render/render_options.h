@@ -20,13 +20,17 @@ struct RenderOptions {
     std::string outputDir;        // -o DIR: frame-NNNNNN.png; empty: render and discard
     std::string videoPath;        // -o FILE.mp4 (.mkv, .webm, .mov): frames and soundtrack
     int crf = -1;                 // --crf: the video encoder's quality; -1: its default
+    double ffmpegWait = 60.0;     // --ffmpeg-wait: seconds ffmpeg may take nothing
     std::string audioPath;        // --audio: the soundtrack of the range as WAV
     bool quiet = false;           // --quiet: no progress
     bool memory = false;          // --memory: resident memory at every minute of timeline
     std::string device = "gl";    // --device: gl, gles (the shader device) or null (no pictures)
 };
 
-// Whether -o names a video file (by its extension) rather than a folder of frames.
+// The extension of a path's last name in lower case, with its dot; empty when it has none.
+std::string lowerExtension(const std::string& path);
+
+// Whether -o names a video file (by its extension, in any case) rather than a folder.
 bool isVideoPath(const std::string& path);
 
 // Parses argv; false with a reason in `error` on bad usage. `help` is set for --help.

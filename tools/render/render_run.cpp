@@ -1,10 +1,13 @@
 #include "render_run.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/demo.h"
@@ -16,12 +19,19 @@
 #include "platform/os/window.h"
 #include "progress.h"
 #include "render_options.h"
+#include "stop_request.h"
 
 namespace {
 
 // Mixing up to a first frame far after the music's start costs time in proportion; past
 // this the run is refused rather than left mixing for hours.
 constexpr double kLongestSkipSeconds = 6 * 3600.0;
+
+// Frames are numbered with an int.
+constexpr double kMostFrames = INT_MAX;
+
+// Past this many seconds from 0 a time's sound frame and clock reading lose their meaning.
+constexpr double kFarthestTime = 1e9;
 
 // Timer::start ran at clock 0 with the origin lowered by the start second, so the clock reads
 // (T - start) seconds when the timeline is at T.
@@ -52,6 +62,10 @@ void fail(const std::string& message) {
 int renderTimes(Demo& demo, Outputs& outputs, const std::vector<double>& times) {
     int index = 0;
     for (double t : times) {
+        if (stopSignal() != 0) {
+            outputs.finish(false);
+            return 1;
+        }
         setTimelineTime(demo, t);
         demo.frame();
         takeMessages();
@@ -83,15 +97,37 @@ bool findRange(const Demo& demo, const RenderOptions& options, Range& range) {
             "mixed all the way there");
         return false;
     }
+    for (const auto& [name, t] : {std::pair{"--from", from}, std::pair{"--to", to}}) {
+        if (std::fabs(t) > kFarthestTime) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "%s %g lies outside the timeline (-1e9 to 1e9 seconds)", name, t);
+            fail(text);
+            return false;
+        }
+    }
+    if (from > to) {
+        char text[160];
+        std::snprintf(text, sizeof text, "--from %g lies after %s %g: nothing to render", from,
+                      options.hasTo ? "--to" : "the script's end,", to);
+        fail(text);
+        return false;
+    }
+    // Counted in double: a far --from or --to must not overflow the count.
+    const double wanted = std::floor((to - from) * options.fps + 1e-9) + 1;
+    if (wanted > kMostFrames) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "the range from %g to %g s holds more than %d frames: give a shorter one",
+                      from, to, INT_MAX);
+        fail(text);
+        return false;
+    }
     // The frame at or just past the script's end posts the quit and is the last one drawn.
-    long total =
-        to >= from ? static_cast<long>(std::floor((to - from) * options.fps + 1e-9)) + 1 : 0;
-    const long untilEnd =
-        demo.endTime >= from
-            ? static_cast<long>(std::ceil((demo.endTime - from) * options.fps - 1e-9)) + 1
-            : 1;
+    const double untilEnd =
+        demo.endTime >= from ? std::ceil((demo.endTime - from) * options.fps - 1e-9) + 1 : 1;
     range.from = from;
-    range.total = std::min(total, untilEnd);
+    range.total = static_cast<long>(std::min(wanted, untilEnd));
     return true;
 }
 
@@ -108,6 +144,10 @@ int renderRange(Demo& demo, Outputs& outputs, const RenderOptions& options, cons
     bool ok = true;
     // Times are counted, not summed, so the last frame lands on --to when it is on the grid.
     for (long i = 0; i < total && ok; ++i) {
+        if (stopSignal() != 0) {
+            ok = false;
+            break;
+        }
         const double t = timeOf(i);
         setTimelineTime(demo, t);
         demo.frame();
@@ -139,7 +179,7 @@ int render(const RenderOptions& options) {
     demo.windowed = !options.fullscreen;
     demo.noSound = options.noSound;
     os::setClock(0.0);
-    if (!startProduction(demo)) {
+    if (!startProduction(demo) || stopSignal() != 0) {
         return 1;
     }
     if (!options.at.empty() && (!options.audioPath.empty() || !options.videoPath.empty())) {

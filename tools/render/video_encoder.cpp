@@ -1,8 +1,12 @@
 #include "video_encoder.h"
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include "render_options.h"
 
 namespace {
 
@@ -15,7 +19,7 @@ struct Codecs {
 // Matroska gets Opus: its muxer does not record AAC's encoder delay, which would leave the
 // sound 1024 samples behind the pictures, while Opus's delay is recorded and trimmed exactly.
 Codecs codecsFor(const std::string& path) {
-    const std::string extension = std::filesystem::path(path).extension().string();
+    const std::string extension = lowerExtension(path);
     if (extension == ".webm") {
         return {"webm", true, true};
     }
@@ -67,6 +71,8 @@ std::vector<std::string> ffmpegArguments(const std::string& path, const VideoFor
 bool VideoEncoder::open(const std::string& path, const VideoFormat& format, std::string& error) {
     file = path;
     framesWritten = 0;
+    stallSeconds = format.stallSeconds;
+    ffmpeg.setStallLimit(std::chrono::milliseconds(std::llround(stallSeconds * 1000)));
     frameBytes = static_cast<std::size_t>(format.width) * format.height * 4;
     return ffmpeg.start(ffmpegArguments(path, format), error);
 }
@@ -84,7 +90,14 @@ bool VideoEncoder::writeSound(const std::int16_t* samples, int frames) {
 }
 
 bool VideoEncoder::finish(std::string& error) {
-    if (!ffmpeg.finish(error)) {
+    const bool stalled = ffmpeg.stalled();
+    if (!ffmpeg.finish(error) || stalled) {
+        if (stalled) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", stallSeconds);
+            error = std::string("ffmpeg took no data for ") + seconds + " s: it was stopped";
+            return false;
+        }
         error = "ffmpeg failed: " + error;
         return false;
     }

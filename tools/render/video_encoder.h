@@ -12,7 +12,8 @@
 struct VideoFormat {
     int width = 0, height = 0;
     double fps = 30.0;
-    int crf = -1;  // -1: the encoder's default quality here
+    int crf = -1;                // -1: the encoder's default quality here
+    double stallSeconds = 60.0;  // give up when ffmpeg takes nothing for this long
 };
 
 // ffmpeg's command line for writing `path` (its extension picks the container and codecs).
@@ -28,15 +29,19 @@ class VideoEncoder {
     bool writeSound(const std::int16_t* samples, int frames);
     // After the last frame: the pictures end (the soundtrack may still be coming).
     void endFrames() { ffmpeg.closeInput(false); }
+    // After the last of the soundtrack, on the thread that writes it: ffmpeg may wait for the
+    // sound's end before it takes the next picture.
+    void endSound() { ffmpeg.closeInput(true); }
     // Stops ffmpeg without completing the file (a write waiting for it returns).
     void abort() { ffmpeg.kill(); }
-    // Ends the streams and waits for ffmpeg; false, with its reason, when it failed or the
-    // file does not hold every frame (ffmpeg does not always report a full disk).
+    // Ends the streams and waits for ffmpeg; false, with its reason, when it failed, stalled
+    // or the file does not hold every frame (ffmpeg does not always report a full disk).
     bool finish(std::string& error);
 
   private:
     ChildProcess ffmpeg;
     std::string file;
+    double stallSeconds = 60.0;
     std::size_t frameBytes = 0;
     long framesWritten = 0;
 };

@@ -11,6 +11,13 @@ namespace audio {
 
 class SoundFileWriter {
   public:
+    // The file under the encoder (for sound_file.cpp alone): every byte it writes goes through
+    // sound_file.cpp's own calls, which record a write that failed.
+    struct Destination {
+        int fd = -1;
+        bool failed = false;
+    };
+
     SoundFileWriter() = default;
     ~SoundFileWriter();
     SoundFileWriter(const SoundFileWriter&) = delete;
@@ -20,7 +27,8 @@ class SoundFileWriter {
     bool open(const std::string& path, int rate, int channels, std::string& error);
     // `frames` frames of interleaved 16-bit samples.
     bool write(const std::int16_t* samples, int frames);
-    // Completes and closes the file; false when a write failed.
+    // Completes and closes the file; false when any write, the flush to the disk or the close
+    // failed (every encoder's output passes through here, so none can lose bytes unseen).
     bool close();
     bool isOpen() const { return file != nullptr; }
 
@@ -29,7 +37,7 @@ class SoundFileWriter {
     int channelCount = 0;
     bool viaFloat = false;      // the MP3 encoder takes its 16-bit input wrongly: give it floats
     std::vector<float> floats;  // grows to the largest block written
-    bool failed = false;
+    Destination destination;
 };
 
 }  // namespace audio
