@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need, the web build and its
-# browser tests included; `setup.sh bench` also the benchmark-only ones. The one package list of
-# the project; a no-op when everything is present.
+# browser tests included; `setup.sh bench` also the benchmark-only ones, `setup.sh blender` what
+# the documentation's Blender pictures need. The one package list of the project; a no-op when
+# everything is present.
 set -euo pipefail
 
 packages=(
@@ -40,10 +41,14 @@ packages=(
 # for them; tinygltf is in the list above for the glTF writer's tests). The engine never links
 # them.
 bench_packages=(lib3ds-dev libassimp-dev)
+# The documentation's Blender pictures (scripts/blender_pictures.sh): Debian's Blender, and numpy,
+# which its glTF exporter needs but the blender package only recommends.
+blender_packages=(blender python3-numpy)
 case "${1:-}" in
   bench) packages+=("${bench_packages[@]}") ;;
+  blender) packages+=("${blender_packages[@]}") ;;
   web | "") ;;  # the web build's packages are in the list above
-  *) echo "setup.sh: unknown part '$1' (bench or web)" >&2; exit 2 ;;
+  *) echo "setup.sh: unknown part '$1' (bench, blender or web)" >&2; exit 2 ;;
 esac
 
 missing=()
