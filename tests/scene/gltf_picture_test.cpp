@@ -68,7 +68,7 @@ TEST(GltfPicture, MirroredBackFacingAndBlendedSquaresAreLit) {
                {0, 0, -0.5f});
     addCamera(c, "Camera", "Camera", {0, 0, -5});
     GltfLight light;
-    light.intensity = 6.0f;
+    light.intensity = 6.0f * 683.0f * 3.14159265f;  // candela, shown at 1 / (683 pi)
     c.lights.push_back(light);
     c.nodes[static_cast<size_t>(addNode(c, "Lamp", -1, {0, 0, -2}))].light = 0;
     scene.useGltf(nullptr);

@@ -152,9 +152,11 @@ TEST(GltfRender, PunctualLightsAndTheCameraComeFromTheirNodes) {
     EXPECT_FALSE(state.lightEnabled[1]);
     const gfx::Light& light = state.lights[0];
     EXPECT_EQ(light.type, gfx::LightType::Spot);
-    EXPECT_FLOAT_EQ(light.diffuse.r, 2.0f);
-    EXPECT_FLOAT_EQ(light.diffuse.g, 1.0f);
-    EXPECT_FLOAT_EQ(light.specular.b, 0.5f);
+    // Candela shown as Blender shows them: 1 / (683 lm/W x pi).
+    const float shown = 1.0f / (683.0f * 3.14159265f);
+    EXPECT_FLOAT_EQ(light.diffuse.r, 2.0f * shown);
+    EXPECT_FLOAT_EQ(light.diffuse.g, 1.0f * shown);
+    EXPECT_FLOAT_EQ(light.specular.b, 0.5f * shown);
     EXPECT_NEAR(light.position.y, 2.0f, 1e-6f);
     EXPECT_NEAR(light.direction.x, 0.0f, 1e-6f);
     EXPECT_NEAR(light.direction.y, -1.0f, 1e-6f);
