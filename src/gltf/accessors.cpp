@@ -310,7 +310,6 @@ bool GltfReader::readAccessor(std::int32_t index, Out* out, std::uint64_t outStr
         valueLayout.offset;
     const std::uint32_t indexSize = componentSize(indexLayout.componentType);
     const std::uint64_t element = elementSize(a);
-    const std::uint32_t components = a.components();
     std::uint32_t previous = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t target =

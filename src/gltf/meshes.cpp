@@ -124,7 +124,7 @@ bool buildPrimitive(GltfReader& reader, const Attributes& in, std::vector<std::u
     const size_t count = flat ? corners.size() : in.count;
     auto source = [&](size_t i) { return flat ? corners[i] : static_cast<std::uint32_t>(i); };
     out.vertices.resize(count);
-    if (!flat) {
+    if (!flat && count > 0) {
         // Straight from the accessors into the vertices, eight floats apart.
         static_assert(offsetof(GltfVertex, normal) == 12 && offsetof(GltfVertex, u) == 24);
         float* floats = reinterpret_cast<float*>(out.vertices.data());
@@ -142,7 +142,7 @@ bool buildPrimitive(GltfReader& reader, const Attributes& in, std::vector<std::u
             vertex.normal.z = -vertex.normal.z;
         }
         out.indices = std::move(corners);
-    } else {
+    } else if (flat) {
         for (size_t i = 0; i < count; ++i) {
             const std::uint32_t s = corners[i];
             GltfVertex& vertex = out.vertices[i];
