@@ -1,6 +1,7 @@
 // Accessors: their layout checked against views and buffers once, their values decoded on
 // request into floats (normalized integers scaled) or whole numbers, sparse substitution last.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -109,35 +110,37 @@ struct UnsignedConvert {
     std::uint32_t operator()(const std::uint8_t* at) const { return componentUnsigned(at, type); }
 };
 
-// Elements from `base`, `stride` bytes apart, into out (components per element).
+// Elements from `base`, `stride` bytes apart, into out: element e at out + e × outStride.
 template <typename Out, typename Convert>
 void gather(const std::uint8_t* base, std::uint64_t stride, std::uint32_t count,
-            const GltfAccessor& a, Convert convert, Out* out) {
+            const GltfAccessor& a, Convert convert, Out* out, std::uint64_t outStride) {
     if (count == 0) {
         return;
     }
     const std::uint32_t size = componentSize(a.componentType);
     const std::uint64_t column = columnStride(a);
+    const std::uint32_t components = a.components();
     if constexpr (std::is_same_v<Out, float>) {
         // Floats, the usual case, are copied as they are: a row of them per element.
         if (a.componentType == 5126) {
-            const std::uint64_t bytes = std::uint64_t{a.components()} * 4;
-            if (stride == bytes) {
+            const std::uint64_t bytes = std::uint64_t{components} * 4;
+            if (stride == bytes && outStride == components) {
                 std::memcpy(out, base, bytes * count);
                 return;
             }
             for (std::uint32_t e = 0; e < count; ++e) {
-                std::memcpy(out + std::uint64_t{e} * a.components(), base + stride * e, bytes);
+                std::memcpy(out + outStride * e, base + stride * e, bytes);
             }
             return;
         }
     }
     for (std::uint32_t e = 0; e < count; ++e) {
         const std::uint8_t* element = base + stride * e;
+        Out* to = out + outStride * e;
         for (std::uint32_t c = 0; c < a.columns; ++c) {
             const std::uint8_t* at = element + column * c;
             for (std::uint32_t r = 0; r < a.rows; ++r) {
-                *out++ = convert(at + size * r);
+                *to++ = convert(at + size * r);
             }
         }
     }
@@ -224,7 +227,8 @@ bool readAccessors(GltfReader& reader) {
 }
 
 template <typename Out, typename Convert>
-bool GltfReader::readAccessor(std::int32_t index, std::vector<Out>& out, Convert convert) {
+bool GltfReader::readAccessor(std::int32_t index, Out* out, std::uint64_t outStride,
+                              Convert convert) {
     // Failures here name the accessor; the caller's context is back afterwards.
     struct Restore {
         GltfReader& reader;
@@ -234,18 +238,16 @@ bool GltfReader::readAccessor(std::int32_t index, std::vector<Out>& out, Convert
     } restore{*this, contextKind, contextIndex};
     setContext("accessor", static_cast<size_t>(index));
     const GltfAccessor& a = accessors[static_cast<size_t>(index)];
-    const std::uint64_t values = std::uint64_t{a.count} * a.components();
-    if (!spend(values)) {
-        return false;
-    }
     if (a.view >= 0) {
         const GltfBufferView& view = views[static_cast<size_t>(a.view)];
         const auto* base = reinterpret_cast<const std::uint8_t*>(buffers[view.buffer].data()) +
                            view.offset + a.offset;
-        out.resize(static_cast<size_t>(values));
-        gather(base, view.stride ? view.stride : elementSize(a), a.count, a, convert, out.data());
+        gather(base, view.stride ? view.stride : elementSize(a), a.count, a, convert, out,
+               outStride);
     } else {
-        out.assign(static_cast<size_t>(values), Out{});
+        for (std::uint64_t e = 0; e < a.count; ++e) {
+            std::fill_n(out + outStride * e, a.components(), Out{});
+        }
     }
     if (!a.sparse) {
         return true;
@@ -308,7 +310,6 @@ bool GltfReader::readAccessor(std::int32_t index, std::vector<Out>& out, Convert
         valueLayout.offset;
     const std::uint32_t indexSize = componentSize(indexLayout.componentType);
     const std::uint64_t element = elementSize(a);
-    const std::uint32_t components = a.components();
     std::uint32_t previous = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t target =
@@ -321,15 +322,34 @@ bool GltfReader::readAccessor(std::int32_t index, std::vector<Out>& out, Convert
             return fail("sparse indices are not increasing");
         }
         previous = target;
-        gather(valueBase + element * i, element, 1, a, convert,
-               out.data() + std::uint64_t{target} * components);
+        gather(valueBase + element * i, element, 1, a, convert, out + outStride * target,
+               outStride);
     }
     return true;
 }
 
+bool GltfReader::spendOn(std::int32_t index, std::uint64_t values) {
+    if (values > budget) {
+        setContext("accessor", static_cast<size_t>(index));
+    }
+    return spend(values);
+}
+
 bool GltfReader::readFloats(std::int32_t index, std::vector<float>& out) {
     const GltfAccessor& a = accessors[static_cast<size_t>(index)];
-    return readAccessor(index, out, FloatConvert{a.componentType, a.normalized});
+    const std::uint64_t values = std::uint64_t{a.count} * a.components();
+    if (!spendOn(index, values)) {
+        return false;
+    }
+    out.resize(static_cast<size_t>(values));
+    return readAccessor(index, out.data(), a.components(),
+                        FloatConvert{a.componentType, a.normalized});
+}
+
+bool GltfReader::readFloatsInto(std::int32_t index, float* out, std::uint64_t stride) {
+    const GltfAccessor& a = accessors[static_cast<size_t>(index)];
+    return spendOn(index, std::uint64_t{a.count} * a.components()) &&
+           readAccessor(index, out, stride, FloatConvert{a.componentType, a.normalized});
 }
 
 bool GltfReader::readUnsigned(std::int32_t index, std::vector<std::uint32_t>& out) {
@@ -338,5 +358,10 @@ bool GltfReader::readUnsigned(std::int32_t index, std::vector<std::uint32_t>& ou
         setContext("accessor", static_cast<size_t>(index));
         return fail("it must hold unsigned integers");
     }
-    return readAccessor(index, out, UnsignedConvert{a.componentType});
+    const std::uint64_t values = std::uint64_t{a.count} * a.components();
+    if (!spendOn(index, values)) {
+        return false;
+    }
+    out.resize(static_cast<size_t>(values));
+    return readAccessor(index, out.data(), a.components(), UnsignedConvert{a.componentType});
 }

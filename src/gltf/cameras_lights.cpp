@@ -79,8 +79,8 @@ bool readLight(GltfReader& reader, const JsonValue& object, size_t index, GltfLi
         if (!spot) {
             return reader.fail("a spot light needs its spot member");
         }
-        if ((!reader.numberField(*spot, "innerConeAngle", light.innerConeAngle) ||
-             !reader.numberField(*spot, "outerConeAngle", light.outerConeAngle))) {
+        if (!reader.numberField(*spot, "innerConeAngle", light.innerConeAngle) ||
+            !reader.numberField(*spot, "outerConeAngle", light.outerConeAngle)) {
             return false;
         }
     } else {

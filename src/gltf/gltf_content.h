@@ -59,6 +59,7 @@ struct GltfMaterial {
     std::string name;
     std::array<float, 4> baseColorFactor{1.0f, 1.0f, 1.0f, 1.0f};  // linear RGBA
     GltfTextureRef baseColorTexture;
+    // Linear RGB, already times KHR_materials_emissive_strength (so it may pass 1).
     std::array<float, 3> emissiveFactor{0.0f, 0.0f, 0.0f};
     GltfTextureRef emissiveTexture;
     float metallicFactor = 1.0f;

@@ -76,6 +76,8 @@ class GltfReader {
     // Accessor data, checked against its views and buffers: count × components values.
     bool readFloats(std::int32_t accessor, std::vector<float>& out);
     bool readUnsigned(std::int32_t accessor, std::vector<std::uint32_t>& out);
+    // The same floats written in place: element e at out + e × stride, which must have room.
+    bool readFloatsInto(std::int32_t accessor, float* out, std::uint64_t stride);
     const GltfAccessor& accessor(std::int32_t index) const {
         return accessors[static_cast<size_t>(index)];
     }
@@ -103,7 +105,9 @@ class GltfReader {
     bool readSteps();
     bool checkAsset();
     template <typename Out, typename Convert>
-    bool readAccessor(std::int32_t index, std::vector<Out>& out, Convert convert);
+    bool readAccessor(std::int32_t index, Out* out, std::uint64_t outStride, Convert convert);
+    // spend() for an accessor's values, a failure naming the accessor.
+    bool spendOn(std::int32_t index, std::uint64_t values);
 
     const char* contextKind = nullptr;
     size_t contextIndex = 0;

@@ -12,5 +12,6 @@ class ResourceCache;
 // Reads the file at path with its buffers and images (relative URIs beside it, data: URIs, the
 // GLB binary chunk), its images into `textures`; .gltf or .glb is told by the content. False
 // after one message naming the file and the reason when the file cannot be read, is not valid
-// glTF 2.0, or an image fails to load. Without a device in `textures` no image is loaded.
+// glTF 2.0, or an image fails to load; `content` then holds what was read so far and is not to
+// be drawn. Without a device in `textures` no image is loaded.
 bool loadGltf(GltfContent& content, std::string_view path, ResourceCache& textures);

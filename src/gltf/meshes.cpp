@@ -2,6 +2,8 @@
 // with flat normals (unwelded vertices) where the file gives none.
 
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "gltf/gltf_reader.h"
 #include "gltf/triangles.h"
@@ -10,7 +12,10 @@ namespace {
 
 // What one primitive's attributes hold, as read from its accessors.
 struct Attributes {
-    std::vector<float> positions, normals, uvs, weights;
+    // With normals the vertices are read in place from these accessors; without, the corners
+    // are unwelded from positions and uvs read first.
+    std::int32_t position = -1, normal = -1, uv = -1;
+    std::vector<float> positions, uvs, weights;
     std::vector<std::uint32_t> joints;
     std::vector<std::vector<float>> targetPositions, targetNormals;
     std::uint32_t count = 0;
@@ -50,24 +55,26 @@ bool readFloatAttribute(GltfReader& reader, const JsonValue& attributes, const c
 
 bool readAttributes(GltfReader& reader, const JsonValue& primitive, const JsonValue& attributes,
                     std::int32_t texCoord, Attributes& out, size_t& targetCount) {
-    std::int32_t position;
-    if (!attribute(reader, attributes, "POSITION", 3, 0, position)) {
+    if (!attribute(reader, attributes, "POSITION", 3, 0, out.position)) {
         return false;
     }
-    out.count = reader.accessor(position).count;
-    if (!reader.readFloats(position, out.positions)) {
-        return false;
-    }
-    for (const float value : out.positions) {
-        if (!std::isfinite(value)) {
-            return reader.fail("POSITION holds a value that is not finite");
-        }
-    }
+    out.count = reader.accessor(out.position).count;
     const std::string uvKey = "TEXCOORD_" + std::to_string(texCoord);
-    if (!readFloatAttribute(reader, attributes, "NORMAL", 3, out.count, out.normals) ||
-        !readFloatAttribute(reader, attributes, uvKey.c_str(), 2, out.count, out.uvs) ||
+    if (!attribute(reader, attributes, "NORMAL", 3, out.count, out.normal) ||
+        !attribute(reader, attributes, uvKey.c_str(), 2, out.count, out.uv) ||
         !readFloatAttribute(reader, attributes, "WEIGHTS_0", 4, out.count, out.weights)) {
         return false;
+    }
+    if (out.normal < 0) {
+        if (!reader.readFloats(out.position, out.positions) ||
+            (out.uv >= 0 && !reader.readFloats(out.uv, out.uvs))) {
+            return false;
+        }
+        for (const float value : out.positions) {
+            if (!std::isfinite(value)) {
+                return reader.fail("POSITION holds a value that is not finite");
+            }
+        }
     }
     std::int32_t joints;
     if (!attribute(reader, attributes, "JOINTS_0", 4, out.count, joints)) {
@@ -110,26 +117,41 @@ Vector3 vectorAt(const std::vector<float>& values, std::uint32_t i) {
 
 // Fills the primitive from its attributes: vertex i of the list is source[i] (all vertices once
 // when the file has normals, each corner on its own for flat normals).
-void buildPrimitive(const Attributes& in, const std::vector<std::uint32_t>& corners,
+bool buildPrimitive(GltfReader& reader, const Attributes& in, std::vector<std::uint32_t>& corners,
                     GltfPrimitive& out) {
-    const bool flat = in.normals.empty();
+    const bool flat = in.normal < 0;
     out.hasNormals = !flat;
     const size_t count = flat ? corners.size() : in.count;
     auto source = [&](size_t i) { return flat ? corners[i] : static_cast<std::uint32_t>(i); };
     out.vertices.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const std::uint32_t s = source(i);
-        GltfVertex& vertex = out.vertices[i];
-        vertex.position = vectorAt(in.positions, s);
-        if (!flat) {
-            vertex.normal = vectorAt(in.normals, s);
+    if (!flat && count > 0) {
+        // Straight from the accessors into the vertices, eight floats apart.
+        static_assert(offsetof(GltfVertex, normal) == 12 && offsetof(GltfVertex, u) == 24);
+        float* floats = reinterpret_cast<float*>(out.vertices.data());
+        if (!reader.readFloatsInto(in.position, floats, 8) ||
+            !reader.readFloatsInto(in.normal, floats + 3, 8) ||
+            (in.uv >= 0 && !reader.readFloatsInto(in.uv, floats + 6, 8))) {
+            return false;
         }
-        if (!in.uvs.empty()) {
-            vertex.u = in.uvs[s * 2];
-            vertex.v = in.uvs[s * 2 + 1];
+        for (GltfVertex& vertex : out.vertices) {
+            const Vector3 p = vertex.position;
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+                return reader.fail("POSITION holds a value that is not finite");
+            }
+            vertex.position.z = -p.z;
+            vertex.normal.z = -vertex.normal.z;
         }
-    }
-    if (flat) {
+        out.indices = std::move(corners);
+    } else if (flat) {
+        for (size_t i = 0; i < count; ++i) {
+            const std::uint32_t s = corners[i];
+            GltfVertex& vertex = out.vertices[i];
+            vertex.position = vectorAt(in.positions, s);
+            if (!in.uvs.empty()) {
+                vertex.u = in.uvs[s * 2];
+                vertex.v = in.uvs[s * 2 + 1];
+            }
+        }
         out.indices.resize(count);
         for (size_t i = 0; i + 2 < count; i += 3) {
             // The corners are already rewound, so the cross product of the engine's positions
@@ -146,8 +168,6 @@ void buildPrimitive(const Attributes& in, const std::vector<std::uint32_t>& corn
                 out.indices[i + k] = static_cast<std::uint32_t>(i + k);
             }
         }
-    } else {
-        out.indices = corners;
     }
     if (!in.joints.empty()) {
         out.joints.resize(count);
@@ -174,6 +194,7 @@ void buildPrimitive(const Attributes& in, const std::vector<std::uint32_t>& corn
             }
         }
     }
+    return true;
 }
 
 bool readPrimitive(GltfReader& reader, const JsonValue& primitive, size_t meshIndex,
@@ -237,16 +258,27 @@ bool readPrimitive(GltfReader& reader, const JsonValue& primitive, size_t meshIn
         }
     }
     std::vector<std::uint32_t> corners;
-    appendTriangles(static_cast<std::uint32_t>(mode), points, corners);
+    if (mode == 4) {
+        // A list is rewound where it is.
+        points.resize(points.size() / 3 * 3);
+        for (size_t i = 0; i < points.size(); i += 3) {
+            std::swap(points[i + 1], points[i + 2]);
+        }
+        corners = std::move(points);
+    } else {
+        appendTriangles(static_cast<std::uint32_t>(mode), points, corners);
+    }
     // What is built is paid for too: unwelded corners copy every attribute and target.
-    const std::uint64_t built = in.normals.empty() ? corners.size() : in.count;
+    const std::uint64_t built = in.normal < 0 ? corners.size() : in.count;
     const std::uint64_t perVertex = 8 + (in.joints.empty() ? 0 : 8) + 6 * targetCount;
     if (!reader.spend(corners.size() + built * perVertex)) {
         return false;
     }
     GltfPrimitive& out = mesh.primitives.emplace_back();
     out.material = material;
-    buildPrimitive(in, corners, out);
+    if (!buildPrimitive(reader, in, corners, out)) {
+        return false;
+    }
     drawn = true;
     return true;
 }

@@ -6,14 +6,12 @@
 
 namespace {
 
-bool readNode(GltfReader& reader, const JsonValue& object, GltfNode& node, size_t nodeCount) {
+bool readNode(GltfReader& reader, const JsonValue& object, GltfNode& node, size_t nodeCount,
+              size_t skinCount) {
     float translation[3] = {0.0f, 0.0f, 0.0f};
     float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     float scale[3] = {1.0f, 1.0f, 1.0f};
     float matrix[16];
-    const size_t skinCount = reader.doc.member(reader.doc.root(), "skins")
-                                 ? reader.doc.member(reader.doc.root(), "skins")->count
-                                 : 0;
     if (!reader.stringField(object, "name", node.name) ||
         !reader.floatsField(object, "translation", translation, 3) ||
         !reader.floatsField(object, "rotation", rotation, 4) ||
@@ -122,13 +120,16 @@ bool readNodes(GltfReader& reader) {
     }
     const std::uint32_t count = list ? list->count : 0;
     reader.content.nodes.resize(count);
+    // Skins are read after the nodes, whose joints they name; their list is checked then.
+    const JsonValue* skins = reader.doc.member(reader.doc.root(), "skins");
+    const size_t skinCount = skins && skins->type == JsonType::Array ? skins->count : 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         reader.setContext("node", i);
         const JsonValue& object = reader.doc.item(*list, i);
         if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
         }
-        if (!readNode(reader, object, reader.content.nodes[i], count)) {
+        if (!readNode(reader, object, reader.content.nodes[i], count, skinCount)) {
             return false;
         }
     }

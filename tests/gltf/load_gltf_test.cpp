@@ -140,6 +140,18 @@ TEST(GltfGeometry, PointsAndLinesAndPrimitivesWithoutPositionAreSkippedWithAWarn
     EXPECT_EQ(load.content.warnings[1], "mesh 0 primitive 1: no POSITION, not drawn");
 }
 
+TEST(GltfGeometry, AccessorsOfNoElementsMakeAnEmptyPrimitive) {
+    Load load;
+    loadText(load, R"({"asset":{"version":"2.0"},"meshes":[{"primitives":[
+        {"attributes":{"POSITION":0,"NORMAL":0,"TEXCOORD_0":1}}]}],
+        "accessors":[{"componentType":5126,"count":0,"type":"VEC3"},
+                     {"componentType":5126,"count":0,"type":"VEC2"}]})");
+    ASSERT_TRUE(load.ok) << load.boxes.front();
+    const GltfPrimitive& p = load.content.meshes.at(0).primitives.at(0);
+    EXPECT_TRUE(p.vertices.empty());
+    EXPECT_TRUE(p.indices.empty());
+}
+
 TEST(GltfContainer, GlbIsToldByItsContentAndItsBinaryChunkIsBufferZero) {
     const std::string json = R"({"asset":{"version":"2.0"},"buffers":[{"byteLength":36}],
         "bufferViews":[{"buffer":0,"byteLength":36}],

@@ -179,4 +179,36 @@ TEST_F(TextureCache, TheReasonOfAFailedLoadIsWrittenBesideTheBox) {
     fs::remove_all(folder);
 }
 
+TEST_F(TextureCache, ImagesInMemoryAreKeyedByTheirNameAndBrokenOnesSayWhy) {
+    std::ifstream in(cache.prefix + "red640.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty());
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    Texture* texture = cache.loadTextureFromMemory("ship.glb#0", data, bytes.size(), true);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->imageInfo.width, 640u);
+    EXPECT_GT(texture->texture->levelCount(), 1u);
+    EXPECT_EQ((firstTexel(*texture, 4) & 0xFFFFFFu), 0xFF0000u);
+    // The name is the key: the same name is the same texture, whatever the bytes.
+    EXPECT_EQ(cache.loadTextureFromMemory("ship.glb#0", data, 8, true), texture);
+
+    testing_support::MessageBoxCapture capture;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cache.loadTextureFromMemory("ship.glb#1", data, 8, true), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"Could not found texturemap: ship.glb#1"});
+    EXPECT_EQ(err.rfind("nuppeliko: ship.glb#1: ", 0), 0u) << err;
+    EXPECT_EQ(ResourceCache::find(cache.resources, "ship.glb#1"), nullptr);
+}
+
+TEST_F(TextureCache, AWhiteTextureStandsInUnderAName) {
+    Texture* white = cache.addWhiteTexture("absent.png");
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->imageInfo.width, 1u);
+    EXPECT_EQ(firstTexel(*white, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(cache.addWhiteTexture("absent.png"), white);
+    ResourceCache withoutDevice;
+    EXPECT_EQ(withoutDevice.addWhiteTexture("absent.png"), nullptr);
+}
+
 }  // namespace
