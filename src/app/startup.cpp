@@ -86,6 +86,11 @@ void addLayers(Demo& demo, const std::vector<LayerDescription>& layers) {
             layer.end = description.end;
             layer.number = description.number;
             layer.name = description.name;
+            if (description.blockBroken) {
+                layer.emptyNameCause = "the layer of line " + std::to_string(description.line) +
+                                       " has no name because that line lacks a bracket (the "
+                                       "message before); the next message follows from that one";
+            }
         };
         if (description.kind == LayerDescription::Kind::Scene) {
             auto layer = sceneLayer(description);

@@ -6,8 +6,15 @@ class Script;
 struct ProductionDescription;
 struct ScriptLine;
 
+#include <vector>
+
 struct RunState {
-    float baseTime = 0.0f;  // seconds added to every later track line
+    struct LineTime {
+        const ScriptLine* line;
+        float time;  // timeline seconds
+    };
+    float baseTime = 0.0f;            // seconds added to every later track line
+    std::vector<LineTime> lineTimes;  // of the track lines so far, to compare with "@end"
 };
 
 // One line of the track section; false after its message when the run must stop.

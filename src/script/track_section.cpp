@@ -1,9 +1,11 @@
 // The track section: layers declared, ended and animated on the timeline.
 
 #include <string>
+#include <vector>
 
 #include "core/error_box.h"
 #include "script/interpreter.h"
+#include "script/line_report.h"
 #include "script/production_description.h"
 #include "script/script.h"
 
@@ -18,6 +20,7 @@ bool alreadyDefined(ProductionDescription& production, const ScriptLine& line, c
     if (!production.findLayer(at.number, at.time)) {
         return false;
     }
+    reportLine(line);
     showError("Error in line %d, layer %d is already defined", line.number + 1, at.number);
     return true;
 }
@@ -35,7 +38,8 @@ bool declareScene(Script& reader, const ScriptLine& line, ProductionDescription&
     reader.bindText("camera", &layer.camera, 1);
     reader.bindFloat("fps", &layer.fps, 1);
     reader.bindFlag("clearzbuffer", &layer.clearZBuffer);
-    reader.parseParams(line);
+    layer.line = line.number + 1;
+    layer.blockBroken = !reader.parseParams(line);
     production.layers.push_back(std::move(layer));
     return true;
 }
@@ -48,6 +52,42 @@ struct KeyValues {
     float angle = 0.0f;
     float color[4] = {255.0f, 255.0f, 255.0f, 255.0f};  // alpha, red, green, blue
 };
+
+// Alpha, red, green and blue are read as written; outside 0 to 255 they are no colour.
+void warnColorRange(Script& reader, const ScriptLine& line, const float argb[4]) {
+    static const char* const kNames[4] = {"alpha", "red", "green", "blue"};
+    for (int i = 0; i < 4; ++i) {
+        if (argb[i] < 0.0f || argb[i] > 255.0f) {
+            reader.warn(line, "`color`: %s %g lies outside 0 to 255", kNames[i],
+                        static_cast<double>(argb[i]));
+        }
+    }
+}
+
+// A line that reaches a layer before its start still finds it, and its key lands before the
+// layer's first.
+void warnBeforeStart(Script& reader, const ScriptLine& line, const LayerDescription& layer,
+                     float time) {
+    if (time < layer.start) {
+        reader.warn(line,
+                    "layer %d has not started at %g s: it starts at %g s (line %d); this line "
+                    "acts on it all the same",
+                    layer.number, static_cast<double>(time), static_cast<double>(layer.start),
+                    layer.line);
+    }
+}
+
+template <typename Key>
+void warnSameTime(Script& reader, const ScriptLine& line, const std::vector<Key>& keys, float time,
+                  const char* track, int number) {
+    for (const Key& key : keys) {
+        if (key.time == time) {
+            reader.warn(line, "layer %d already has a `%s` key at %g s of the layer", number, track,
+                        static_cast<double>(time));
+            return;
+        }
+    }
+}
 
 LayerDescription::PointKey pointKey(float time, const float value[2], const float tcb[3]) {
     return {time, {value[0], value[1]}, {tcb[0], tcb[1], tcb[2]}};
@@ -76,7 +116,9 @@ bool declareImage(Script& reader, const ScriptLine& line, ProductionDescription&
     reader.bindFloat("scale", values.scale, 2);
     reader.bindFloat("angle", &values.angle, 1);
     reader.bindFloat("color", values.color, 4);
-    reader.parseParams(line);
+    layer.line = line.number + 1;
+    layer.blockBroken = !reader.parseParams(line);
+    warnColorRange(reader, line, values.color);
     layer.positionKeys.push_back(pointKey(0.0f, values.position, values.tcb));
     layer.scaleKeys.push_back(pointKey(0.0f, values.scale, values.tcb));
     layer.angleKeys.push_back({0.0f, values.angle});
@@ -85,12 +127,15 @@ bool declareImage(Script& reader, const ScriptLine& line, ProductionDescription&
     return true;
 }
 
-bool endLayer(const ScriptLine& line, ProductionDescription& production, const LineTime& at) {
+bool endLayer(Script& reader, const ScriptLine& line, ProductionDescription& production,
+              const LineTime& at) {
     LayerDescription* layer = production.findLayer(at.number, at.time);
     if (!layer) {
+        reportLine(line);
         showError("Error in line %d, layer %d is undeclared", line.number + 1, at.number);
         return false;
     }
+    warnBeforeStart(reader, line, *layer, at.time);
     layer->end = at.time;
     return true;
 }
@@ -101,9 +146,11 @@ bool animate(Script& reader, const ScriptLine& line, ProductionDescription& prod
              const LineTime& at) {
     LayerDescription* layer = production.findImageLayer(at.number, at.time);
     if (!layer) {
+        reportLine(line);
         showError("Error in line %d, image layer %d is undeclared", line.number + 1, at.number);
         return false;
     }
+    warnBeforeStart(reader, line, *layer, at.time);
     const float relative = at.time - layer->start;
     KeyValues values;
     bool positionGiven = false;
@@ -120,6 +167,22 @@ bool animate(Script& reader, const ScriptLine& line, ProductionDescription& prod
     reader.bindFlag("color", &colorGiven);
     reader.bindFloat("color", values.color, 4);
     reader.parseParams(line);
+    if (colorGiven) {
+        warnColorRange(reader, line, values.color);
+    }
+    const int n = at.number;
+    if (positionGiven) {
+        warnSameTime(reader, line, layer->positionKeys, relative, "position", n);
+    }
+    if (scaleGiven) {
+        warnSameTime(reader, line, layer->scaleKeys, relative, "scale", n);
+    }
+    if (angleGiven) {
+        warnSameTime(reader, line, layer->angleKeys, relative, "angle", n);
+    }
+    if (colorGiven) {
+        warnSameTime(reader, line, layer->colorKeys, relative, "color", n);
+    }
     if (positionGiven) {
         layer->positionKeys.push_back(pointKey(relative, values.position, values.tcb));
     }
@@ -159,10 +222,12 @@ LayerDescription* ProductionDescription::findImageLayer(int number, float time) 
 bool runTrackLine(Script& reader, const ScriptLine& line, ProductionDescription& production,
                   RunState& state) {
     if (line.tokens[0] == "@basetime") {
+        reader.checkNumber(line, 1, false, "base time");
         state.baseTime = line.floatArg(1);
         return true;
     }
     if (line.tokens.size() < 3) {
+        reportLine(line);
         showError("Parse error in %dth line", line.number + 1);
         return false;
     }
@@ -170,10 +235,14 @@ bool runTrackLine(Script& reader, const ScriptLine& line, ProductionDescription&
     const bool known =
         keyword == "scene" || keyword == "image" || keyword == "end" || keyword == "anim";
     if (!known) {
+        reportLine(line);
         showError("Parse error in %dth line", line.number + 1);
         return false;
     }
+    reader.checkNumber(line, 0, false, "time");
+    reader.checkNumber(line, 1, true, "layer number");
     const LineTime at{line.floatArg(0) + state.baseTime, line.intArg(1)};
+    state.lineTimes.push_back({&line, at.time});
     if (keyword == "scene") {
         return declareScene(reader, line, production, at);
     }
@@ -181,7 +250,7 @@ bool runTrackLine(Script& reader, const ScriptLine& line, ProductionDescription&
         return declareImage(reader, line, production, at);
     }
     if (keyword == "end") {
-        return endLayer(line, production, at);
+        return endLayer(reader, line, production, at);
     }
     return animate(reader, line, production, at);
 }
