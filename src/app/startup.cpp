@@ -120,7 +120,7 @@ bool buildTimeline(Demo& demo, const ProductionDescription& production) {
     return demo.prepare();
 }
 
-bool startProduction(Demo& demo) {
+bool startProduction(Demo& demo, std::vector<ScriptWarning>* warnings) {
     Log::write("-------- DEMO NUPPELIKO alkaa ----------\n");
     Script script;
     if (!script.read("script.txt")) {
@@ -130,7 +130,11 @@ bool startProduction(Demo& demo) {
     production.width = demo.width;
     production.height = demo.height;
     production.bpp = demo.bpp;
-    if (!script.run(production)) {
+    const bool ran = script.run(production);
+    if (warnings) {
+        *warnings = std::move(script.warnings);
+    }
+    if (!ran) {
         return false;
     }
     return buildProduction(demo, production);

@@ -49,6 +49,9 @@ struct ScriptWarning {
     std::string message;  // what is odd, what it reads as and what was likely meant
 };
 
+// "<file>:<line>: warning: <message>", the form editors jump to; without a line end.
+std::string warningLine(const ScriptWarning& warning, const std::string& file = "script.txt");
+
 // One key that the next parameter block may hold; `destination` belongs to the caller and must
 // live until parseParams has returned.
 struct ScriptParam {

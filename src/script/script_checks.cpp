@@ -58,6 +58,10 @@ void reportLine(const ScriptLine& line) {
                  line.text.c_str());
 }
 
+std::string warningLine(const ScriptWarning& warning, const std::string& file) {
+    return file + ":" + std::to_string(warning.line) + ": warning: " + warning.message;
+}
+
 void Script::warn(const ScriptLine& line, const char* format, ...) {
     char text[1024];
     va_list args;

@@ -25,7 +25,7 @@ const char* const kRenderUsage =
     "  --crf N         the video's quality, 0 (best) to 63 (default: 20 for H.264, 32 for VP9)\n"
     "  --audio FILE    write the soundtrack of the rendered range as WAV (.flac, .ogg and\n"
     "                  .mp3 by the extension); silent with --no-sound\n"
-    "  --quiet         no progress on standard error\n"
+    "  --quiet         no progress and no script warnings on standard error\n"
     "  --memory        print the resident memory at every minute of rendered timeline\n"
     "  --device gles   draw on the shader device (OpenGL ES 3) instead of the default\n"
     "                  OpenGL compatibility-profile device (--device gl); --device null\n"

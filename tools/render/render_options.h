@@ -21,7 +21,7 @@ struct RenderOptions {
     std::string videoPath;        // -o FILE.mp4 (.mkv, .webm, .mov): frames and soundtrack
     int crf = -1;                 // --crf: the video encoder's quality; -1: its default
     std::string audioPath;        // --audio: the soundtrack of the range as WAV
-    bool quiet = false;           // --quiet: no progress
+    bool quiet = false;           // --quiet: no progress, no script warnings
     bool memory = false;          // --memory: resident memory at every minute of timeline
     std::string device = "gl";    // --device: gl, gles (the shader device) or null (no pictures)
 };

@@ -16,6 +16,7 @@
 #include "platform/os/window.h"
 #include "progress.h"
 #include "render_options.h"
+#include "script/script.h"
 
 namespace {
 
@@ -129,6 +130,16 @@ int renderRange(Demo& demo, Outputs& outputs, const RenderOptions& options, cons
     return outputs.finish(ok) && ok ? 0 : 1;
 }
 
+// The script's warnings, for the author; --quiet keeps them back.
+void printWarnings(const std::vector<ScriptWarning>& warnings, bool quiet) {
+    if (quiet) {
+        return;
+    }
+    for (const ScriptWarning& warning : warnings) {
+        std::fprintf(stderr, "%s\n    %s\n", warningLine(warning).c_str(), warning.text.c_str());
+    }
+}
+
 }  // namespace
 
 int render(const RenderOptions& options) {
@@ -139,7 +150,10 @@ int render(const RenderOptions& options) {
     demo.windowed = !options.fullscreen;
     demo.noSound = options.noSound;
     os::setClock(0.0);
-    if (!startProduction(demo)) {
+    std::vector<ScriptWarning> warnings;
+    const bool started = startProduction(demo, &warnings);
+    printWarnings(warnings, options.quiet);
+    if (!started) {
         return 1;
     }
     if (!options.at.empty() && (!options.audioPath.empty() || !options.videoPath.empty())) {
