@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 
 #include "app/startup.h"
@@ -27,10 +29,18 @@ const ScriptLine* lineNumbered(const Script& script, int number) {
     return nullptr;
 }
 
-void warnAt(Script& script, int number, const std::string& message) {
-    if (const ScriptLine* line = lineNumbered(script, number)) {
-        script.warn(*line, "%s", message.c_str());
+__attribute__((format(printf, 3, 4))) void warnAt(Script& script, int number, const char* format,
+                                                  ...) {
+    const ScriptLine* line = lineNumbered(script, number);
+    if (!line) {
+        return;
     }
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    script.warn(*line, "%s", text);
 }
 
 std::string withoutDoubleSlashes(std::string path) {
@@ -53,9 +63,9 @@ void checkLetterCase(Script& script, int line, const std::string& name) {
     }
     const std::size_t folder = withoutDoubleSlashes(kDataFolder).size();
     warnAt(script, line,
-           "`" + name + "`: the file on disk is `" +
-               onDisk.substr(std::min(folder, onDisk.size())) +
-               "`; it is found here, where letter case does not matter, but write it as on disk");
+           "`%s`: the file on disk is `%s`; it is found here, where letter case does not matter, "
+           "but write it as on disk",
+           name.c_str(), onDisk.substr(std::min(folder, onDisk.size())).c_str());
 }
 
 // Nearest distance from the camera to a vertex of a mesh, at the layer's first frame.
@@ -84,11 +94,11 @@ void checkScene(Script& script, const LayerDescription& layer, ResourceCache& ca
     }
     const std::string& name = layer.name;
     if (scene.content.materials.empty()) {
-        warnAt(script, layer.line,
-               "`" + name + "` has no materials: none of its meshes will be drawn");
+        warnAt(script, layer.line, "`%s` has no materials: none of its meshes will be drawn",
+               name.c_str());
     }
     if (scene.content.lights.empty()) {
-        warnAt(script, layer.line, "`" + name + "` has no lights: the scene will be black");
+        warnAt(script, layer.line, "`%s` has no lights: the scene will be black", name.c_str());
     }
     if (!scene.findCamera(layer.camera)) {
         return;
@@ -99,9 +109,9 @@ void checkScene(Script& script, const LayerDescription& layer, ResourceCache& ca
     const float distance = nearestMeshDistance(scene, scene.activeCamera->position, meshName);
     if (distance < kNearPlane) {
         warnAt(script, layer.line,
-               "at the layer's first frame the camera `" + layer.camera + "` is " +
-                   std::to_string(distance) + " units from `" + meshName +
-                   "`, nearer than the near plane (1 unit): that part of it is cut away");
+               "at the layer's first frame the camera `%s` is %.3g units from `%s`, nearer than "
+               "the near plane (1 unit): that part of it is cut away",
+               layer.camera.c_str(), static_cast<double>(distance), meshName.c_str());
     }
 }
 
