@@ -68,17 +68,65 @@ void checkLetterCase(Script& script, int line, const std::string& name) {
            name.c_str(), onDisk.substr(std::min(folder, onDisk.size())).c_str());
 }
 
-// Nearest distance from the camera to a vertex of a mesh, at the layer's first frame.
+float dot(Vector3 a, Vector3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// The point of triangle abc nearest to p (Ericson, Real-Time Collision Detection, 5.1.5).
+Vector3 nearestOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
+    const Vector3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = dot(ab, ap), d2 = dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) {
+        return a;
+    }
+    const Vector3 bp = p - b;
+    const float d3 = dot(ab, bp), d4 = dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) {
+        return b;
+    }
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) {
+        return a + (d1 / (d1 - d3)) * ab;
+    }
+    const Vector3 cp = p - c;
+    const float d5 = dot(ab, cp), d6 = dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) {
+        return c;
+    }
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) {
+        return a + (d2 / (d2 - d6)) * ac;
+    }
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
+        return b + ((d4 - d3) / ((d4 - d3) + (d5 - d6))) * (c - b);
+    }
+    const float denominator = 1.0f / (va + vb + vc);
+    return a + (vb * denominator) * ab + (vc * denominator) * ac;
+}
+
+// Nearest distance from the camera to a face of a mesh, at the layer's first frame. Work in
+// proportion to the faces, once per scene layer.
 float nearestMeshDistance(const Scene& scene, const Vector3& eye, std::string& meshName) {
     float nearest = INFINITY;
     for (const auto& mesh : scene.content.meshes) {
-        for (const Vertex& vertex : mesh->vertices) {
-            const Vector3 p = transformPoint(vertex.position, mesh->transform);
-            const float d =
-                std::sqrt((p.x - eye.x) * (p.x - eye.x) + (p.y - eye.y) * (p.y - eye.y) +
-                          (p.z - eye.z) * (p.z - eye.z));
-            if (d < nearest) {
-                nearest = d;
+        const auto& vertices = mesh->vertices;
+        for (const Face& face : mesh->faces) {
+            Vector3 corner[3];
+            bool inside = true;
+            for (int k = 0; k < 3; ++k) {
+                inside = inside && face.index[k] < vertices.size();
+                if (inside) {
+                    corner[k] = transformPoint(vertices[face.index[k]].position, mesh->transform);
+                }
+            }
+            if (!inside) {
+                continue;
+            }
+            const Vector3 d = nearestOnTriangle(eye, corner[0], corner[1], corner[2]) - eye;
+            const float distance = std::sqrt(dot(d, d));
+            if (distance < nearest) {
+                nearest = distance;
                 meshName = mesh->name;
             }
         }
