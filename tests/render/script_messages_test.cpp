@@ -123,10 +123,26 @@ TEST_F(ScriptMessages, EachMessageWithItsLineNumberAndTheExitStatus) {
          1},
     };
     for (const MessageCase& c : cases) {
-        const Rendered r = render(c.script, {"--to", "0", "--quiet"});
+        const Rendered r = render(c.script, {"--to", "0"});
         EXPECT_EQ(lines(r.process.err), c.messages) << c.what;
         EXPECT_EQ(r.process.exitCode, c.exitCode) << c.what;
     }
+}
+
+// The script's warnings come on standard error with their line, change nothing that plays and
+// not the exit status; --quiet (which the fixture gives) keeps them back.
+TEST_F(ScriptMessages, WarningsAreWrittenUnlessQuiet) {
+    const Rendered quiet =
+        render("@end ( time 1 )\n.track\n0,5 1 image ( name white256.png )\n", {"--to", "0"});
+    EXPECT_EQ(quiet.process.exitCode, 0);
+    EXPECT_EQ(quiet.process.err, "");
+    const auto loud = testing_support::runProcess(
+        testing_support::renderCommand({"--to", "0", production.string()}));
+    EXPECT_EQ(loud.exitCode, 0);
+    EXPECT_EQ(lines(loud.err),
+              (std::vector<std::string>{
+                  "script.txt:3: warning: `0,5`: a decimal comma; the time reads as 0 - write 0.5",
+                  "    0,5 1 image ( name white256.png )"}));
 }
 
 TEST_F(ScriptMessages, MissingScriptFileIsReported) {
