@@ -20,13 +20,12 @@ namespace {
 // The near plane of every scene layer's projection, in scene units.
 constexpr float kNearPlane = 1.0f;
 
+// The lines are in file order, so their numbers ascend.
 const ScriptLine* lineNumbered(const Script& script, int number) {
-    for (const ScriptLine& line : script.lines) {
-        if (line.number + 1 == number) {
-            return &line;
-        }
-    }
-    return nullptr;
+    const auto found = std::lower_bound(
+        script.lines.begin(), script.lines.end(), number,
+        [](const ScriptLine& line, int wanted) { return line.number + 1 < wanted; });
+    return found != script.lines.end() && found->number + 1 == number ? &*found : nullptr;
 }
 
 __attribute__((format(printf, 3, 4))) void warnAt(Script& script, int number, const char* format,

@@ -100,6 +100,9 @@ class Script {
 
     // No script comes near this; a larger file is refused before it is read.
     static constexpr long long kMaxFileBytes = 16ll << 20;
+    // Warnings kept at most (then one that says so), and of each line's text.
+    static constexpr std::size_t kMaxWarnings = 1000;
+    static constexpr std::size_t kMaxWarningText = 240;
 
     Section section = Section::Global;
     std::FILE* file = nullptr;  // open only while read runs

@@ -63,12 +63,19 @@ std::string warningLine(const ScriptWarning& warning, const std::string& file) {
 }
 
 void Script::warn(const ScriptLine& line, const char* format, ...) {
+    // Bounded, however many mistakes a file holds: the first ones are what an author reads.
+    if (warnings.size() >= kMaxWarnings) {
+        if (warnings.size() == kMaxWarnings) {
+            warnings.push_back({line.number + 1, {}, "further warnings are left out"});
+        }
+        return;
+    }
     char text[1024];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    warnings.push_back({line.number + 1, line.text, text});
+    warnings.push_back({line.number + 1, line.text.substr(0, kMaxWarningText), text});
 }
 
 void Script::checkNumber(const ScriptLine& line, std::size_t index, bool whole,

@@ -77,15 +77,16 @@ void warnBeforeStart(Script& reader, const ScriptLine& line, const LayerDescript
     }
 }
 
-template <typename Key>
-void warnSameTime(Script& reader, const ScriptLine& line, const std::vector<Key>& keys, float time,
-                  const char* track, int number) {
-    for (const Key& key : keys) {
-        if (key.time == time) {
-            reader.warn(line, "layer %d already has a `%s` key at %g s of the layer", number, track,
-                        static_cast<double>(time));
-            return;
-        }
+// The tracks of an image layer, as RunState::keyTimes numbers them.
+enum Track { kPosition, kScale, kAngle, kColor };
+constexpr const char* kTrackNames[] = {"position", "scale", "angle", "color"};
+
+// Remembers the key; a second key of the track at the same time is wasted.
+void noteKeyTime(Script& reader, const ScriptLine& line, RunState& state, std::size_t layerIndex,
+                 Track track, float time, int number) {
+    if (!state.keyTimes.insert({layerIndex, track, time}).second) {
+        reader.warn(line, "layer %d already has a `%s` key at %g s of the layer", number,
+                    kTrackNames[track], static_cast<double>(time));
     }
 }
 
@@ -98,7 +99,7 @@ LayerDescription::ColorKey colorKey(float time, const float argb[4]) {
 }
 
 bool declareImage(Script& reader, const ScriptLine& line, ProductionDescription& production,
-                  const LineTime& at) {
+                  const LineTime& at, RunState& state) {
     LayerDescription layer;
     layer.kind = LayerDescription::Kind::Image;
     KeyValues values;
@@ -123,6 +124,9 @@ bool declareImage(Script& reader, const ScriptLine& line, ProductionDescription&
     layer.scaleKeys.push_back(pointKey(0.0f, values.scale, values.tcb));
     layer.angleKeys.push_back({0.0f, values.angle});
     layer.colorKeys.push_back(colorKey(0.0f, values.color));
+    for (Track track : {kPosition, kScale, kAngle, kColor}) {
+        state.keyTimes.insert({production.layers.size(), track, 0.0f});
+    }
     production.layers.push_back(std::move(layer));
     return true;
 }
@@ -143,7 +147,7 @@ bool endLayer(Script& reader, const ScriptLine& line, ProductionDescription& pro
 // Keys written on the line go to their tracks; a flag bound before the values under the same key
 // tells whether the key was written at all.
 bool animate(Script& reader, const ScriptLine& line, ProductionDescription& production,
-             const LineTime& at) {
+             const LineTime& at, RunState& state) {
     LayerDescription* layer = production.findImageLayer(at.number, at.time);
     if (!layer) {
         reportLine(line);
@@ -171,17 +175,12 @@ bool animate(Script& reader, const ScriptLine& line, ProductionDescription& prod
         warnColorRange(reader, line, values.color);
     }
     const int n = at.number;
-    if (positionGiven) {
-        warnSameTime(reader, line, layer->positionKeys, relative, "position", n);
-    }
-    if (scaleGiven) {
-        warnSameTime(reader, line, layer->scaleKeys, relative, "scale", n);
-    }
-    if (angleGiven) {
-        warnSameTime(reader, line, layer->angleKeys, relative, "angle", n);
-    }
-    if (colorGiven) {
-        warnSameTime(reader, line, layer->colorKeys, relative, "color", n);
+    const std::size_t index = static_cast<std::size_t>(layer - production.layers.data());
+    const bool given[] = {positionGiven, scaleGiven, angleGiven, colorGiven};
+    for (Track track : {kPosition, kScale, kAngle, kColor}) {
+        if (given[track]) {
+            noteKeyTime(reader, line, state, index, track, relative, n);
+        }
     }
     if (positionGiven) {
         layer->positionKeys.push_back(pointKey(relative, values.position, values.tcb));
@@ -247,10 +246,10 @@ bool runTrackLine(Script& reader, const ScriptLine& line, ProductionDescription&
         return declareScene(reader, line, production, at);
     }
     if (keyword == "image") {
-        return declareImage(reader, line, production, at);
+        return declareImage(reader, line, production, at, state);
     }
     if (keyword == "end") {
         return endLayer(reader, line, production, at);
     }
-    return animate(reader, line, production, at);
+    return animate(reader, line, production, at, state);
 }

@@ -24,7 +24,11 @@ ScriptRun runScript(const std::string& text, bool keepGoing = false) {
     ScriptRun run;
     Script script;
     script.keepGoing = keepGoing;
-    const std::string path = script_test::writeFile("warnings.txt", text);
+    // A file per test: CTest runs the tests of this program side by side.
+    const std::string path = script_test::writeFile(
+        std::string("warnings-") + testing::UnitTest::GetInstance()->current_test_info()->name() +
+            ".txt",
+        text);
     EXPECT_TRUE(script.read(path));
     run.ok = script.run(run.production);
     run.warnings = script.warnings;
@@ -131,6 +135,19 @@ TEST(ScriptWarnings, WhatPlaysStaysTheSame) {
     EXPECT_FLOAT_EQ(layer.positionKeys[0].value[0], 140.0f);
     EXPECT_FLOAT_EQ(layer.positionKeys[0].value[1], 0.0f);
     EXPECT_EQ(layer.line, 3);
+}
+
+// However many mistakes a file holds, the warnings stay bounded, and say that some were left out.
+TEST(ScriptWarnings, AFileFullOfMistakesKeepsTheFirstThousand) {
+    std::string text = "@viewport (";
+    for (int i = 0; i < 5000; ++i) {
+        text += " lefr" + std::to_string(i);
+    }
+    text += " )\n";
+    const ScriptRun run = runScript(text);
+    ASSERT_EQ(run.warnings.size(), Script::kMaxWarnings + 1);
+    EXPECT_EQ(run.warnings.back().message, "further warnings are left out");
+    EXPECT_LE(run.warnings.front().text.size(), Script::kMaxWarningText);
 }
 
 // The production check reads on past a failing line; the player's run stops there.

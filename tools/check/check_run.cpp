@@ -33,13 +33,15 @@ bool answerOk(std::string_view, std::string_view, os::Buttons buttons, os::Icon,
     return true;
 }
 
+// The lines are in file order, so their numbers ascend.
 std::string lineText(const Script& script, int number) {
-    for (const ScriptLine& line : script.lines) {
-        if (line.number + 1 == number) {
-            return line.text;
-        }
+    const auto found = std::lower_bound(
+        script.lines.begin(), script.lines.end(), number,
+        [](const ScriptLine& line, int wanted) { return line.number + 1 < wanted; });
+    if (found == script.lines.end() || found->number + 1 != number) {
+        return {};
     }
-    return {};
+    return found->text.substr(0, Script::kMaxWarningText);
 }
 
 }  // namespace
