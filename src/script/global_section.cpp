@@ -87,10 +87,6 @@ bool runGlobalLine(Script& reader, const ScriptLine& line, ProductionDescription
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Lines of the track section whose time lies after the timeline's end never play.
 void warnAfterEnd(Script& reader, const RunState& state, int endTime) {
     for (const RunState::LineTime& at : state.lineTimes) {

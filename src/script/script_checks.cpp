@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "script/line_report.h"
 #include "script/script.h"
 
 namespace {
@@ -52,11 +51,6 @@ NumberScan scanNumber(const std::string& s, bool whole) {
 }
 
 }  // namespace
-
-void reportLine(const ScriptLine& line) {
-    std::fprintf(stderr, "nuppeliko: line %d of the script: %s\n", line.number + 1,
-                 line.text.c_str());
-}
 
 std::string warningLine(const ScriptWarning& warning, const std::string& file) {
     return file + ":" + std::to_string(warning.line) + ": warning: " + warning.message;
