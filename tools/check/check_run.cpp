@@ -11,10 +11,10 @@
 
 const char* const kCheckUsage =
     "usage: nuppeliko-check [--strict] [PRODUCTION_DIR]\n"
-    "Checks the production in PRODUCTION_DIR (default: the current directory) without opening\n"
-    "a window: reads script.txt to its end and every file it names in tavara/, and prints each\n"
-    "error and warning as 'script.txt:LINE: error: ...' or 'script.txt:LINE: warning: ...'\n"
-    "followed by the line itself.\n"
+    "Prints every error and warning of the production in PRODUCTION_DIR (default: the current\n"
+    "directory) without opening a window. It reads script.txt to its end and every file it\n"
+    "names in tavara/, and writes each finding as 'script.txt:LINE: error: ...' or\n"
+    "'script.txt:LINE: warning: ...' followed by the line itself.\n"
     "  --strict   warnings fail the check too\n"
     "Errors are the messages the player would show; warnings are what plays but is rarely\n"
     "meant (a decimal comma, an unknown key, a colour outside 0 to 255, ...).\n"
