@@ -1,5 +1,6 @@
 #include "app/demo.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "app/music_player.h"
@@ -42,14 +43,27 @@ ImageLayer* Demo::findImageLayer(int number, float time) const {
     return nullptr;
 }
 
+namespace {
+
+// A layer without a name fails to load, and its message would point at the data folder alone.
+void explainEmptyName(const Layer& layer) {
+    if (layer.name.empty() && !layer.emptyNameCause.empty()) {
+        std::fprintf(stderr, "nuppeliko: %s\n", layer.emptyNameCause.c_str());
+    }
+}
+
+}  // namespace
+
 bool Demo::prepare() {
     gfx::Device* device = display->device();
     for (SceneLayer* layer : sceneLayers) {
+        explainEmptyName(*layer);
         if (!device || !layer->prepare(scenes, *device, textures)) {
             return false;
         }
     }
     for (ImageLayer* layer : imageLayers) {
+        explainEmptyName(*layer);
         if (!device || !layer->prepare(*device, textures, quadVertexBuffer)) {
             return false;
         }

@@ -87,6 +87,11 @@ void addLayers(Demo& demo, const std::vector<LayerDescription>& layers) {
             layer.end = description.end;
             layer.number = description.number;
             layer.name = description.name;
+            if (description.blockBroken) {
+                layer.emptyNameCause = "the layer of line " + std::to_string(description.line) +
+                                       " has no name because that line lacks a bracket (the "
+                                       "message before); the next message follows from that one";
+            }
         };
         if (description.kind == LayerDescription::Kind::Scene) {
             auto layer = sceneLayer(description);
@@ -116,7 +121,7 @@ bool buildTimeline(Demo& demo, const ProductionDescription& production) {
     return demo.prepare();
 }
 
-bool startProduction(Demo& demo) {
+bool startProduction(Demo& demo, std::vector<ScriptWarning>* warnings) {
     Log::write("-------- DEMO NUPPELIKO alkaa ----------\n");
     Script script;
     if (!script.read("script.txt")) {
@@ -126,7 +131,11 @@ bool startProduction(Demo& demo) {
     production.width = demo.width;
     production.height = demo.height;
     production.bpp = demo.bpp;
-    if (!script.run(production)) {
+    const bool ran = script.run(production);
+    if (warnings) {
+        *warnings = std::move(script.warnings);
+    }
+    if (!ran) {
         return false;
     }
     return buildProduction(demo, production);

@@ -5,14 +5,17 @@
 // and the clock runs; false after the failure's message.
 
 #include <string>
+#include <vector>
 
 class Demo;
 struct ProductionDescription;
+struct ScriptWarning;
 
 // Every file the script names is looked for here.
 inline const std::string kDataFolder = "tavara//";
 
-bool startProduction(Demo& demo);
+// With `warnings`, the script's warnings are handed out there (the player wants none).
+bool startProduction(Demo& demo, std::vector<ScriptWarning>* warnings = nullptr);
 
 // The build alone, in this order: the mode, the display and its viewport, the texture cache, the
 // layers, the music, the clock. False after the failing step's message; what was built so far

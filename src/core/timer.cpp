@@ -7,5 +7,8 @@ void Timer::start() {
 }
 
 double Timer::now() const {
+    if (held) {
+        return heldTime;
+    }
     return os::milliseconds() * 0.001 - origin;
 }

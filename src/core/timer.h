@@ -4,6 +4,10 @@
 
 struct Timer {
     float origin = 0.0f;  // seconds; lowered by the start second after start()
+    // A tool that sets the time itself (the preview) holds it here: while `held`, now() is
+    // `heldTime` exactly, so a paused picture stays the same.
+    bool held = false;
+    double heldTime = 0.0;
 
     // origin = the clock now, in seconds.
     void start();

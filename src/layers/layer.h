@@ -20,4 +20,6 @@ class Layer {
     float end = 10000.0f;  // seconds; set by the script's "end" line
     int number = -1;       // drawing order and the key script lines use
     std::string name;      // the file the layer shows, without folder
+    // Why `name` is empty when that comes from an earlier message; said before the load's own.
+    std::string emptyNameCause;
 };

@@ -1,9 +1,11 @@
 // The interpreter's line walk and the global directives.
 
+#include <algorithm>
 #include <string>
 
 #include "core/error_box.h"
 #include "script/interpreter.h"
+#include "script/line_report.h"
 #include "script/production_description.h"
 #include "script/script.h"
 
@@ -40,12 +42,18 @@ void backgroundColor(Script& reader, const ScriptLine& line, ProductionDescripti
     reader.bindInt("color", color.data(), 3);
     reader.parseParams(line);
     if (given) {
+        for (int value : color) {
+            if (value < 0 || value > 255) {
+                reader.warn(line, "`color`: %d lies outside 0 to 255", value);
+            }
+        }
         production.background = color;
     }
 }
 
 void music(Script& reader, const ScriptLine& line, ProductionDescription& production) {
     reader.bindText("name", &production.musicName, 1);
+    production.musicLine = line.number + 1;
     reader.parseParams(line);
 }
 
@@ -72,16 +80,29 @@ bool runGlobalLine(Script& reader, const ScriptLine& line, ProductionDescription
     } else if (directive == "@end") {
         timeKey(reader, line, production.endTime);
     } else {
+        reportLine(line);
         showError("Parse error in %dth line", line.number + 1);
         return false;
     }
     return true;
 }
 
+// Lines of the track section whose time lies after the timeline's end never play.
+void warnAfterEnd(Script& reader, const RunState& state, int endTime) {
+    for (const RunState::LineTime& at : state.lineTimes) {
+        if (at.time > static_cast<float>(endTime)) {
+            reader.warn(*at.line, "this line's time, %g s, lies after the end (`@end` at %d s)",
+                        static_cast<double>(at.time), endTime);
+        }
+    }
+}
+
 }  // namespace
 
 bool Script::run(ProductionDescription& production) {
     RunState state;
+    warnings.clear();
+    bool failed = false;
     section = Section::Global;
     production.startTime = 0;
     for (const ScriptLine& line : lines) {
@@ -100,9 +121,14 @@ bool Script::run(ProductionDescription& production) {
         const bool ok = section == Section::Global ? runGlobalLine(*this, line, production)
                                                    : runTrackLine(*this, line, production, state);
         running = nullptr;
-        if (!ok) {
+        if (!ok && !keepGoing) {
             return false;
         }
+        failed = failed || !ok;
     }
-    return true;
+    warnAfterEnd(*this, state, production.endTime);
+    std::stable_sort(
+        warnings.begin(), warnings.end(),
+        [](const ScriptWarning& a, const ScriptWarning& b) { return a.line < b.line; });
+    return !failed;
 }

@@ -35,7 +35,9 @@ struct LayerDescription {
     float start = 0.0f;    // timeline seconds
     float end = 10000.0f;  // timeline seconds; set by an "end" line
     int number = -1;
-    std::string name;  // the file the layer shows, without folder
+    std::string name;          // the file the layer shows, without folder
+    int line = 0;              // the script line that declared it, from 1
+    bool blockBroken = false;  // its line's parameter block lacked a bracket: no key was read
 
     // Scene layers.
     std::string camera = "Camera01";
@@ -68,6 +70,7 @@ struct ProductionDescription {
     std::optional<std::array<int, 3>> background;  // red, green, blue; none: left as it is
     bool showStats = false;
     std::string musicName;  // in the data folder; empty: no music
+    int musicLine = 0;      // the "@music" line, from 1
     // The timeline in whole seconds.
     int startTime = 0;
     int endTime = 9999999;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/error_box.h"
+#include "script/line_report.h"
 #include "script/script.h"
 
 namespace {
@@ -91,6 +92,7 @@ float readFloat(const std::string& s) {
 
 std::int32_t ScriptLine::intArg(std::size_t index) const {
     if (index >= tokens.size()) {
+        reportLine(*this);
         showError("Missing integer argument at the line %d !", number + 1);
         return 0;
     }
@@ -99,6 +101,7 @@ std::int32_t ScriptLine::intArg(std::size_t index) const {
 
 float ScriptLine::floatArg(std::size_t index) const {
     if (index >= tokens.size()) {
+        reportLine(*this);
         showError("Missing float argument at the line %d !", number + 1);
         return 0.0f;
     }
@@ -107,6 +110,7 @@ float ScriptLine::floatArg(std::size_t index) const {
 
 std::string ScriptLine::textArg(std::size_t index) const {
     if (index >= tokens.size()) {
+        reportLine(*this);
         showError("Missing text argument at the line %d !", number + 1);
         return {};
     }
@@ -119,6 +123,7 @@ std::int32_t ScriptLine::find(const std::string& wanted) const {
             return static_cast<std::int32_t>(i);
         }
     }
+    reportLine(*this);
     showError("Could not found instance '%s' !", wanted.c_str());
     return -1;
 }

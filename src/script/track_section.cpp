@@ -2,9 +2,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/error_box.h"
 #include "script/interpreter.h"
+#include "script/line_report.h"
 #include "script/production_description.h"
 #include "script/script.h"
 
@@ -19,6 +21,7 @@ bool alreadyDefined(ProductionDescription& production, const ScriptLine& line, c
     if (!production.findLayer(at.number, at.time)) {
         return false;
     }
+    reportLine(line);
     showError("Error in line %d, layer %d is already defined", line.number + 1, at.number);
     return true;
 }
@@ -40,7 +43,8 @@ bool declareScene(Script& reader, const ScriptLine& line, ProductionDescription&
     reader.bindFlag("clearzbuffer", &layer.clearZBuffer);
     reader.bindFlag("ambient", &ambientGiven);
     reader.bindInt("ambient", ambient.data(), 3);
-    reader.parseParams(line);
+    layer.line = line.number + 1;
+    layer.blockBroken = !reader.parseParams(line);
     if (ambientGiven) {
         layer.ambient = ambient;
     }
@@ -57,6 +61,43 @@ struct KeyValues {
     float color[4] = {255.0f, 255.0f, 255.0f, 255.0f};  // alpha, red, green, blue
 };
 
+// Alpha, red, green and blue are read as written; outside 0 to 255 they are no colour.
+void warnColorRange(Script& reader, const ScriptLine& line, const float argb[4]) {
+    static const char* const kNames[4] = {"alpha", "red", "green", "blue"};
+    for (int i = 0; i < 4; ++i) {
+        if (argb[i] < 0.0f || argb[i] > 255.0f) {
+            reader.warn(line, "`color`: %s %g lies outside 0 to 255", kNames[i],
+                        static_cast<double>(argb[i]));
+        }
+    }
+}
+
+// A line that reaches a layer before its start still finds it, and its key lands before the
+// layer's first.
+void warnBeforeStart(Script& reader, const ScriptLine& line, const LayerDescription& layer,
+                     float time) {
+    if (time < layer.start) {
+        reader.warn(line,
+                    "layer %d has not started at %g s: it starts at %g s (line %d); this line "
+                    "acts on it all the same",
+                    layer.number, static_cast<double>(time), static_cast<double>(layer.start),
+                    layer.line);
+    }
+}
+
+// The tracks of an image layer, as RunState::keyTimes numbers them.
+enum Track { kPosition, kScale, kAngle, kColor };
+constexpr const char* kTrackNames[] = {"position", "scale", "angle", "color"};
+
+// Remembers the key; a second key of the track at the same time is wasted.
+void noteKeyTime(Script& reader, const ScriptLine& line, RunState& state, std::size_t layerIndex,
+                 Track track, float time, int number) {
+    if (!state.keyTimes.insert({layerIndex, track, time}).second) {
+        reader.warn(line, "layer %d already has a `%s` key at %g s of the layer", number,
+                    kTrackNames[track], static_cast<double>(time));
+    }
+}
+
 LayerDescription::PointKey pointKey(float time, const float value[2], const float tcb[3]) {
     return {time, {value[0], value[1]}, {tcb[0], tcb[1], tcb[2]}};
 }
@@ -66,7 +107,7 @@ LayerDescription::ColorKey colorKey(float time, const float argb[4]) {
 }
 
 bool declareImage(Script& reader, const ScriptLine& line, ProductionDescription& production,
-                  const LineTime& at) {
+                  const LineTime& at, RunState& state) {
     LayerDescription layer;
     layer.kind = LayerDescription::Kind::Image;
     KeyValues values;
@@ -84,21 +125,29 @@ bool declareImage(Script& reader, const ScriptLine& line, ProductionDescription&
     reader.bindFloat("scale", values.scale, 2);
     reader.bindFloat("angle", &values.angle, 1);
     reader.bindFloat("color", values.color, 4);
-    reader.parseParams(line);
+    layer.line = line.number + 1;
+    layer.blockBroken = !reader.parseParams(line);
+    warnColorRange(reader, line, values.color);
     layer.positionKeys.push_back(pointKey(0.0f, values.position, values.tcb));
     layer.scaleKeys.push_back(pointKey(0.0f, values.scale, values.tcb));
     layer.angleKeys.push_back({0.0f, values.angle});
     layer.colorKeys.push_back(colorKey(0.0f, values.color));
+    for (Track track : {kPosition, kScale, kAngle, kColor}) {
+        state.keyTimes.insert({production.layers.size(), track, 0.0f});
+    }
     production.layers.push_back(std::move(layer));
     return true;
 }
 
-bool endLayer(const ScriptLine& line, ProductionDescription& production, const LineTime& at) {
+bool endLayer(Script& reader, const ScriptLine& line, ProductionDescription& production,
+              const LineTime& at) {
     LayerDescription* layer = production.findLayer(at.number, at.time);
     if (!layer) {
+        reportLine(line);
         showError("Error in line %d, layer %d is undeclared", line.number + 1, at.number);
         return false;
     }
+    warnBeforeStart(reader, line, *layer, at.time);
     layer->end = at.time;
     return true;
 }
@@ -106,12 +155,14 @@ bool endLayer(const ScriptLine& line, ProductionDescription& production, const L
 // Keys written on the line go to their tracks; a flag bound before the values under the same key
 // tells whether the key was written at all.
 bool animate(Script& reader, const ScriptLine& line, ProductionDescription& production,
-             const LineTime& at) {
+             const LineTime& at, RunState& state) {
     LayerDescription* layer = production.findImageLayer(at.number, at.time);
     if (!layer) {
+        reportLine(line);
         showError("Error in line %d, image layer %d is undeclared", line.number + 1, at.number);
         return false;
     }
+    warnBeforeStart(reader, line, *layer, at.time);
     const float relative = at.time - layer->start;
     KeyValues values;
     bool positionGiven = false;
@@ -128,6 +179,17 @@ bool animate(Script& reader, const ScriptLine& line, ProductionDescription& prod
     reader.bindFlag("color", &colorGiven);
     reader.bindFloat("color", values.color, 4);
     reader.parseParams(line);
+    if (colorGiven) {
+        warnColorRange(reader, line, values.color);
+    }
+    const int n = at.number;
+    const std::size_t index = static_cast<std::size_t>(layer - production.layers.data());
+    const bool given[] = {positionGiven, scaleGiven, angleGiven, colorGiven};
+    for (Track track : {kPosition, kScale, kAngle, kColor}) {
+        if (given[track]) {
+            noteKeyTime(reader, line, state, index, track, relative, n);
+        }
+    }
     if (positionGiven) {
         layer->positionKeys.push_back(pointKey(relative, values.position, values.tcb));
     }
@@ -167,10 +229,12 @@ LayerDescription* ProductionDescription::findImageLayer(int number, float time) 
 bool runTrackLine(Script& reader, const ScriptLine& line, ProductionDescription& production,
                   RunState& state) {
     if (line.tokens[0] == "@basetime") {
+        reader.checkNumber(line, 1, false, "base time");
         state.baseTime = line.floatArg(1);
         return true;
     }
     if (line.tokens.size() < 3) {
+        reportLine(line);
         showError("Parse error in %dth line", line.number + 1);
         return false;
     }
@@ -178,18 +242,22 @@ bool runTrackLine(Script& reader, const ScriptLine& line, ProductionDescription&
     const bool known =
         keyword == "scene" || keyword == "image" || keyword == "end" || keyword == "anim";
     if (!known) {
+        reportLine(line);
         showError("Parse error in %dth line", line.number + 1);
         return false;
     }
+    reader.checkNumber(line, 0, false, "time");
+    reader.checkNumber(line, 1, true, "layer number");
     const LineTime at{line.floatArg(0) + state.baseTime, line.intArg(1)};
+    state.lineTimes.push_back({&line, at.time});
     if (keyword == "scene") {
         return declareScene(reader, line, production, at);
     }
     if (keyword == "image") {
-        return declareImage(reader, line, production, at);
+        return declareImage(reader, line, production, at, state);
     }
     if (keyword == "end") {
-        return endLayer(line, production, at);
+        return endLayer(reader, line, production, at);
     }
-    return animate(reader, line, production, at);
+    return animate(reader, line, production, at, state);
 }

@@ -94,6 +94,11 @@ TEST(DocExamples, EveryScriptExampleOfTheAuthorPagesPlays) {
                                          "-" + std::to_string(index++)),
             example.script);
         ASSERT_TRUE(production.ok()) << production.error << "\n" << example.script;
+        // What an author copies from the pages checks clean.
+        const auto checked =
+            testing_support::runProcess({testing_support::programPath("nuppeliko-check"),
+                                         "--strict", production.folder.string()});
+        EXPECT_EQ(checked.exitCode, 0) << checked.out << example.script;
         const fs::path frames = production.folder / "frames";
         const auto result = testing_support::runProcess(
             testing_support::renderCommand({"--quiet", "--at", joined(production.times), "-o",

@@ -1,7 +1,7 @@
 // Every message the engine can show is explained in the author's reference: the message texts
 // are gathered from the engine's source (the string literals handed to the error box, the
-// message box, the music player's failure and the lines written on standard error) and each
-// must appear word for word in docs/messages.md.
+// message box, the music player's failure, the script's warnings and the lines written on
+// standard error) and each must appear word for word in docs/messages.md.
 
 #include <gtest/gtest.h>
 
@@ -71,11 +71,19 @@ size_t secondArgument(const std::string& source, size_t at) {
 
 // The messages of one source file: the first literal argument of each call that shows one.
 std::set<std::string> messagesIn(const std::string& source) {
-    static const std::regex calls(R"((showError|messageBox|fail)\s*\(|fprintf\s*\(\s*stderr\s*,)");
+    static const std::regex calls(
+        R"((showError|messageBox|fail|warn|warnAt)\s*\(|fprintf\s*\(\s*stderr\s*,)");
     std::set<std::string> found;
     for (auto it = std::sregex_iterator(source.begin(), source.end(), calls);
          it != std::sregex_iterator(); ++it) {
-        const size_t after = static_cast<size_t>(it->position() + it->length());
+        size_t after = static_cast<size_t>(it->position() + it->length());
+        // A warning's text follows the line it is about.
+        if ((*it)[1] == "warn" || (*it)[1] == "warnAt") {
+            after = source.find_first_of("\";", after);
+            if (after == std::string::npos || source[after] != '"') {
+                continue;  // a declaration
+            }
+        }
         const std::string text = literalAt(source, after);
         if (!text.empty()) {
             found.insert(text);

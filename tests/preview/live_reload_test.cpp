@@ -134,6 +134,39 @@ TEST_F(LiveReload, AKeyframeSavedByRenameIsBuiltAgainAtTheSameTime) {
     EXPECT_EQ(picture(), before);
 }
 
+// The script's warnings are drawn in yellow beside the messages, and go with the fix.
+TEST_F(LiveReload, WarningsFollowEverySavedChange) {
+    start(6.0);
+    preview->takeKey(os::kKeySpace);
+    EXPECT_TRUE(preview->warningLines().empty());
+    auto yellowPixels = [&] {
+        preview->step();
+        const auto pixels = picture();
+        return std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
+            const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            return r > 200 && g > 150 && g < 230 && b < 110;
+        });
+    };
+    const auto yellowBefore = yellowPixels();
+
+    replaceInScript("4 4 anim ( tcb 0 0 0 position 320 90 )",
+                    "4,5 4 anim ( tcb 0 0 0 position 320 90 )");
+    stepUntilTaken(1, false);
+    EXPECT_EQ(preview->live.builds(), 2) << "a warning does not stop the build";
+    const auto lines = preview->warningLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].find("script.txt:"), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("`4,5`: a decimal comma; the time reads as 4 - write 4.5"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find("4,5 4 anim ( tcb 0 0 0 position 320 90 )"), std::string::npos);
+    EXPECT_GT(yellowPixels(), yellowBefore + 50) << "the warning is not drawn in yellow";
+
+    replaceInScript("4,5 4 anim", "4 4 anim");
+    stepUntilTaken(2, false);
+    EXPECT_TRUE(preview->warningLines().empty());
+}
+
 TEST_F(LiveReload, ABrokenLineKeepsTheLastGoodProductionAndItsFixRecovers) {
     start(12.0);
     preview->takeKey(os::kKeySpace);

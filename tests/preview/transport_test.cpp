@@ -53,4 +53,35 @@ TEST(Transport, WithoutAnEndTheLastLayerEnds) {
     EXPECT_DOUBLE_EQ(lastMoment(production), 8) << "@end";
 }
 
+TEST(Transport, TheLoopRegionWrapsAndFrameStepsPause) {
+    Transport t(0, 30, 5);
+    t.setLoopIn();
+    t.jumpTo(7);
+    t.setLoopOut();
+    t.looping = true;
+    t.jumpTo(6.5);
+    t.advance(1.0);
+    EXPECT_NEAR(t.time, 5.5, 1e-9) << "past the out point, back from the in point";
+    t.advance(7.25);
+    EXPECT_NEAR(t.time, 6.75, 1e-9) << "more than the region at once";
+    t.looping = false;
+    t.advance(1.0);
+    EXPECT_NEAR(t.time, 7.75, 1e-9) << "looping off plays on";
+    t.stepFrames(3);
+    EXPECT_TRUE(t.paused);
+    EXPECT_NEAR(t.time, 7.75 + 3 * Transport::kFrameSeconds, 1e-9);
+    t.stepFrames(-1000);
+    EXPECT_DOUBLE_EQ(t.time, 0) << "a frame step stays on the timeline";
+    // An in point after the out point opens the region to the end; the ends follow a reload.
+    t.jumpTo(20);
+    t.setLoopIn();
+    EXPECT_DOUBLE_EQ(t.loopIn, 20);
+    EXPECT_DOUBLE_EQ(t.loopOut, 30);
+    t.setLimits(0, 40);
+    EXPECT_DOUBLE_EQ(t.loopOut, 40);
+    t.setLimits(0, 10);
+    EXPECT_DOUBLE_EQ(t.loopIn, 10);
+    EXPECT_DOUBLE_EQ(t.loopOut, 10);
+}
+
 }  // namespace

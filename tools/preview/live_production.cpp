@@ -83,6 +83,7 @@ bool LiveProduction::readScript(ProductionDescription& production) {
     capture.setLineSource([&script] { return script.running ? script.running->number + 1 : 0; });
     const bool ok = script.read("script.txt") && script.run(production);
     capture.setLineSource(nullptr);
+    scriptWarnings = std::move(script.warnings);
     return ok;
 }
 

@@ -16,6 +16,7 @@
 #include "app/demo.h"
 #include "message_capture.h"
 #include "script/production_description.h"
+#include "script/script.h"
 
 class LiveProduction {
   public:
@@ -34,6 +35,8 @@ class LiveProduction {
     const ProductionDescription& description() const { return good; }
     // The messages of the last build, when it failed or warned; empty when it went cleanly.
     const std::vector<std::string>& errors() const { return messages; }
+    // The script's warnings of its last reading (also when that build failed).
+    const std::vector<ScriptWarning>& warnings() const { return scriptWarnings; }
     // True while the last build failed: the production shown is an older one, or none.
     bool failing() const { return lastFailed; }
     // Successful builds so far, the first one included.
@@ -48,6 +51,7 @@ class LiveProduction {
     std::unique_ptr<Demo> current;
     ProductionDescription good;
     std::vector<std::string> messages;
+    std::vector<ScriptWarning> scriptWarnings;
     bool lastFailed = false;
     int buildCount = 0;
 };

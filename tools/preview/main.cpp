@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/os/platform.h"
@@ -49,10 +51,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (chdir(options.productionDir.c_str()) != 0) {
-        std::fprintf(stderr, "nuppeliko-preview: cannot enter %s\n", options.productionDir.c_str());
+        const char* reason = errno == ENOENT ? "no such folder" : std::strerror(errno);
+        std::fprintf(stderr, "nuppeliko-preview: %s: %s\n", options.productionDir.c_str(), reason);
         return 2;
     }
-    if (!os::start(os::Config{}, error)) {
+    // The picture area is the mode's size, the window manager's frame round it.
+    os::Config config;
+    config.clientSizedWindows = true;
+    if (!os::start(config, error)) {
         std::fprintf(stderr, "nuppeliko-preview: %s\n", error.c_str());
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "preview.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -12,6 +13,9 @@
 #include "platform/os/window.h"
 
 namespace {
+
+// Warnings in yellow, beside the errors' red.
+constexpr std::uint32_t kWarningColor = 0xFFFFD040;
 
 double clockSeconds() {
     return os::milliseconds() * 0.001;
@@ -55,6 +59,10 @@ bool Preview::start(const PreviewOptions& options) {
     const Demo& demo = live.demo();
     transport = std::make_unique<Transport>(demo.startTime, lastMoment(live.description()),
                                             options.hasAt ? options.at : demo.startTime);
+    // Without a first build there is no timeline to place --at on: it waits for the first one.
+    if (options.hasAt && live.builds() == 0) {
+        pendingAt = options.at;
+    }
     os::setResizable(demo.display->window, true);
     watch = std::make_unique<os::FolderWatch>(std::vector<std::string>{".", "tavara"});
     status.reserve(256);
@@ -114,6 +122,24 @@ void Preview::takeKey(unsigned key) {
             case os::kKeyBracketRight:
                 t.setSpeed(t.speed * 2);
                 break;
+            case os::kKeyComma:
+                t.stepFrames(-1);
+                break;
+            case os::kKeyPeriod:
+                t.stepFrames(1);
+                break;
+            case 'I':
+                t.setLoopIn();
+                break;
+            case 'O':
+                t.setLoopOut();
+                break;
+            case 'L':
+                t.looping = !t.looping;
+                break;
+            case 'C':
+                copyTime();
+                return;
             case os::kKeyF1:
                 showStatus = !showStatus;
                 return;
@@ -122,8 +148,21 @@ void Preview::takeKey(unsigned key) {
         }
     }
     followMusic();
-    std::printf("preview: %.3f s, speed %g, %s\n", t.time, t.speed,
-                t.paused ? "paused" : "playing");
+    std::printf("preview: %.3f s, speed %g, %s", t.time, t.speed, t.paused ? "paused" : "playing");
+    if (t.looping) {
+        std::printf(", looping %.3f to %.3f s", t.loopIn, t.loopOut);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// The time as a script writes it, on the clipboard and on standard output, for pasting into
+// a key line.
+void Preview::copyTime() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", transport->time);
+    const bool copied = os::setClipboardText(text);
+    std::printf("preview: time %s%s\n", text, copied ? " (copied)" : "");
     std::fflush(stdout);
 }
 
@@ -162,6 +201,12 @@ void Preview::takeChanges(double now) {
     paths.swap(pendingChanges);
     if (live.reload(paths)) {
         transport->setLimits(live.demo().startTime, lastMoment(live.description()));
+        if (pendingAt && live.builds() > 0) {
+            const double speed = transport->speed;
+            transport = std::make_unique<Transport>(transport->start, transport->end, *pendingAt);
+            transport->speed = speed;
+            pendingAt.reset();
+        }
         takeMessageLines();
         followMusic();
         std::printf(
@@ -215,6 +260,16 @@ const std::string& Preview::statusLine() {
 
 void Preview::takeMessageLines() {
     messages = messageLines();
+    warnings = warningLines();
+}
+
+std::vector<std::string> Preview::warningLines() const {
+    std::vector<std::string> lines;
+    for (const ScriptWarning& warning : live.warnings()) {
+        lines.push_back(warningLine(warning));
+        lines.push_back("  " + std::to_string(warning.line) + ": " + warning.text);
+    }
+    return lines;
 }
 
 std::vector<std::string> Preview::messageLines() const {
@@ -248,8 +303,11 @@ void Preview::draw() {
     whole.y = 0;
     whole.width = display.backBuffer.width;
     whole.height = display.backBuffer.height;
-    // The layers read the Demo's clock; it is set so that it reads the preview's time.
+    // The layers read the Demo's clock; it holds the preview's time for the whole frame, so
+    // that a paused picture is the same every frame.
     demo.timer.origin = static_cast<float>(clockSeconds() - transport->time);
+    demo.timer.held = true;
+    demo.timer.heldTime = transport->time;
     display.beginFrame();
     device.setViewport(whole);
     device.clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
@@ -269,6 +327,9 @@ void Preview::draw() {
         int top = 10;
         for (const std::string& line : messages) {
             top += display.font->drawText(line, {10, top, width - 10, height}, 0, 0xFFFF6060);
+        }
+        for (const std::string& line : warnings) {
+            top += display.font->drawText(line, {10, top, width - 10, height}, 0, kWarningColor);
         }
         if (showStatus) {
             display.font->drawText(

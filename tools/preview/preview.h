@@ -7,6 +7,7 @@
 //   ... for each key: preview.takeKey(key);   when no message waits: preview.step();
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class Preview {
     // The messages of the last build, each followed by the script line it names: what is drawn
     // over the picture.
     std::vector<std::string> messageLines() const;
+    // The script's warnings of the last reading, each followed by its line, drawn below the
+    // messages in a colour of their own.
+    std::vector<std::string> warningLines() const;
 
     LiveProduction live;
     std::unique_ptr<Transport> transport;
@@ -49,6 +53,7 @@ class Preview {
     void takeChanges(double now);
     void draw();
     void takeMessageLines();
+    void copyTime();
 
     double lastClock = 0.0;
     std::vector<std::string> pendingChanges;
@@ -60,4 +65,6 @@ class Preview {
     double rate = 0.0;
     std::string status;
     std::vector<std::string> messages;  // drawn every frame, made after each build
+    std::vector<std::string> warnings;  // the script's, drawn below the messages
+    std::optional<double> pendingAt;    // --at, until a build has given the timeline
 };

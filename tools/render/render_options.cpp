@@ -31,7 +31,7 @@ const char* const kRenderUsage =
     "  --ffmpeg-wait S give up on a video when ffmpeg takes no data for S seconds (default 60)\n"
     "  --audio FILE    write the soundtrack of the rendered range as .wav, .flac, .ogg or\n"
     "                  .mp3 by the extension; silent with --no-sound\n"
-    "  --quiet         no progress on standard error\n"
+    "  --quiet         no progress and no script warnings on standard error\n"
     "  --memory        print the resident memory at every minute of rendered timeline\n"
     "  --device gles   draw on the shader device (OpenGL ES 3) instead of the default\n"
     "                  OpenGL compatibility-profile device (--device gl); --device null\n"

@@ -22,7 +22,7 @@ struct RenderOptions {
     int crf = -1;                 // --crf: the video encoder's quality; -1: its default
     double ffmpegWait = 60.0;     // --ffmpeg-wait: seconds ffmpeg may take nothing
     std::string audioPath;        // --audio: the soundtrack of the range as WAV
-    bool quiet = false;           // --quiet: no progress
+    bool quiet = false;           // --quiet: no progress, no script warnings
     bool memory = false;          // --memory: resident memory at every minute of timeline
     std::string device = "gl";    // --device: gl, gles (the shader device) or null (no pictures)
 };

@@ -20,6 +20,7 @@
 #include "progress.h"
 #include "render_options.h"
 #include "stop_request.h"
+#include "script/script.h"
 
 namespace {
 
@@ -169,6 +170,16 @@ int renderRange(Demo& demo, Outputs& outputs, const RenderOptions& options, cons
     return outputs.finish(ok) && ok ? 0 : 1;
 }
 
+// The script's warnings, for the author; --quiet keeps them back.
+void printWarnings(const std::vector<ScriptWarning>& warnings, bool quiet) {
+    if (quiet) {
+        return;
+    }
+    for (const ScriptWarning& warning : warnings) {
+        std::fprintf(stderr, "%s\n    %s\n", warningLine(warning).c_str(), warning.text.c_str());
+    }
+}
+
 }  // namespace
 
 int render(const RenderOptions& options) {
@@ -179,7 +190,10 @@ int render(const RenderOptions& options) {
     demo.windowed = !options.fullscreen;
     demo.noSound = options.noSound;
     os::setClock(0.0);
-    if (!startProduction(demo) || stopSignal() != 0) {
+    std::vector<ScriptWarning> warnings;
+    const bool started = startProduction(demo, &warnings);
+    printWarnings(warnings, options.quiet);
+    if (!started || stopSignal() != 0) {
         return 1;
     }
     if (!options.at.empty() && (!options.audioPath.empty() || !options.videoPath.empty())) {

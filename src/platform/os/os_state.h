@@ -48,6 +48,7 @@ bool alive(const Window* window);
 void* createSurface(Window& window, std::string_view title, std::string& error);
 void showSurface(Window& window);
 void setSurfaceResizable(Window& window, bool resizable);
+bool setSystemClipboard(const std::string& text);
 void destroySurface(Window& window);
 // Delivers the window system's pending events through postMessage; with `wait`, waits a short
 // while for one first (the other pumps need polling too, so the wait is bounded).

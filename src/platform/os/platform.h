@@ -16,6 +16,10 @@ struct Config {
     int desktopWidth = 640;
     int desktopHeight = 480;
     int desktopBitsPerPixel = 32;
+    // Windows take the size they are given as their client area, the window manager's frame
+    // round it (the preview's picture is then the mode's size). Otherwise the size is the outer
+    // one, the frame included, as the engine's own platform had it.
+    bool clientSizedWindows = false;
 };
 
 // Starts the platform. On a desktop this opens the window system with an explicitly chosen

@@ -74,6 +74,10 @@ unsigned virtualKey(SDL_Keycode key) {
             return kKeyBracketLeft;
         case SDLK_RIGHTBRACKET:
             return kKeyBracketRight;
+        case SDLK_COMMA:
+            return kKeyComma;
+        case SDLK_PERIOD:
+            return kKeyPeriod;
         default:
             return 0;
     }
@@ -147,6 +151,9 @@ void showSurface(Window& window) {
         return;
     }
     SDL_ShowWindow(sdlOf(window));
+    if (detail::state().config.clientSizedWindows) {
+        return;  // the size asked for is the client area's: the frame goes round it
+    }
     // The manager's frame extents arrive as events: often already with the map, otherwise in a
     // later pump of the queue.
     if (std::find(framesToFit.begin(), framesToFit.end(), &window) == framesToFit.end()) {
@@ -156,6 +163,10 @@ void showSurface(Window& window) {
     if (fitFrame(window)) {
         forgetFrame(window);
     }
+}
+
+bool setSystemClipboard(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
 }
 
 void setSurfaceResizable(Window& window, bool resizable) {

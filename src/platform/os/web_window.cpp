@@ -28,7 +28,8 @@ unsigned virtualKey(unsigned long keyCode) {
     const bool function = code >= kKeyF1 && code < kKeyF1 + 12;
     const bool editing = code == kKeyBackspace || code == kKeyTab || code == kKeyReturn ||
                          code == kKeyEscape || (code >= kKeySpace && code <= kKeyDown) ||
-                         code == kKeyBracketLeft || code == kKeyBracketRight;
+                         code == kKeyBracketLeft || code == kKeyBracketRight || code == kKeyComma ||
+                         code == kKeyPeriod;
     return letter || digit || function || editing ? code : 0;
 }
 
@@ -91,6 +92,10 @@ void* createSurface(Window& window, std::string_view, std::string& error) {
 void showSurface(Window&) {}
 
 void setSurfaceResizable(Window&, bool) {}
+
+bool setSystemClipboard(const std::string&) {
+    return false;  // the page's clipboard needs a user gesture of its own
+}
 
 void destroySurface(Window& window) {
     if (canvasWindow == &window) {

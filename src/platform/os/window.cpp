@@ -112,6 +112,13 @@ Window* createMessageWindow(std::string_view className) {
     return windows.back().get();
 }
 
+bool setClipboardText(const std::string& text) {
+    if (detail::state().config.headless || !detail::state().videoOpen) {
+        return false;
+    }
+    return detail::setSystemClipboard(text);
+}
+
 void setResizable(Window* window, bool resizable) {
     if (detail::alive(window) && window->surface && !window->fullscreen) {
         detail::setSurfaceResizable(*window, resizable);

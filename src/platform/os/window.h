@@ -38,6 +38,8 @@ constexpr unsigned kKeyF1 = 0x70;  // F1 to F12 follow
 // Letters and digits are their capital ASCII codes.
 constexpr unsigned kKeyBracketLeft = 0xDB;
 constexpr unsigned kKeyBracketRight = 0xDD;
+constexpr unsigned kKeyComma = 0xBC;
+constexpr unsigned kKeyPeriod = 0xBE;
 
 struct Message {
     Window* window = nullptr;  // null for thread messages such as kMessageQuit
@@ -65,6 +67,8 @@ const std::string& lastWindowError();
 // (the dialog toolkit). Null when the class is unknown.
 Window* createMessageWindow(std::string_view className);
 void showWindow(Window* window);
+// Puts the text on the system clipboard; false when there is none to take it.
+bool setClipboardText(const std::string& text);
 // Lets the user resize a window (not a full-screen one); the picture is scaled to its size.
 void setResizable(Window* window, bool resizable);
 void updateWindow(Window* window);
