@@ -44,6 +44,7 @@ bool readBuffer(GltfReader& reader, const JsonValue& buffer, size_t index,
                                    (why.empty() ? std::string() : " (" + why + ")"));
             }
             reader.budget += data.size() * 64;  // the file is part of what was given
+            reader.content.files.push_back(reader.folder + file);
         }
         bytes = data;
     }

@@ -204,6 +204,9 @@ class GltfContent {
     // type or animation path of a later extension...), one line each, for the engine's standard
     // error and the inspector. The reader prints none of them.
     std::vector<std::string> warnings;
+    // The files read beside the glTF itself (buffers and images), as opened: the folder prefix
+    // and the name. A change to any of them changes the scene.
+    std::vector<std::string> files;
     // Tools set this to load a scene whose images are absent: each missing image is then listed
     // in missingTextures and a 1 x 1 white texture stands in for it.
     bool ignoreMissingTextures = false;

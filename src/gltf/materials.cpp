@@ -71,6 +71,7 @@ bool readImage(GltfReader& reader, const JsonValue& object, GltfImage& image) {
             return reader.fail("its file " + full + " is outside the texture folder " + prefix);
         }
         image.path = full.substr(prefix.size());
+        reader.content.files.push_back(full);
     }
     return true;
 }

@@ -189,6 +189,11 @@ TEST(GltfContainer, BuffersAndImagesBesideTheFileArePercentDecodedAndFoundWhatev
     EXPECT_NE(load.content.images[1].texture, nullptr);  // white in its place
     EXPECT_EQ(load.content.missingTextures,
               std::vector<std::string>{(folder.path / "absent.png").string()});
+    // What a change to must make the scene read again, as the names were opened.
+    const std::string base = folder.path.string() + "/";
+    EXPECT_EQ(load.content.files,
+              (std::vector<std::string>{base + "sub dir/TRI.bin", base + "Wood.PNG",
+                                        base + "absent.png"}));
 
     Load strict;
     loadFile(strict, file);

@@ -14,6 +14,7 @@
 
 #include "app/music_player.h"
 #include "layers/layer.h"
+#include "makegltf/fixtures.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/offline.h"
 #include "platform/os/clock.h"
@@ -271,6 +272,33 @@ TEST_F(LiveReload, OnlyTheFileThatChangedIsReadAgain) {
     EXPECT_DOUBLE_EQ(preview->transport->time, 14.0);
     preview->step();
     EXPECT_EQ(picture(), before);
+}
+
+// A glTF scene reads its buffer beside it: a saved buffer is a changed scene, and the others
+// stay.
+TEST_F(LiveReload, AGltfSceneIsReadAgainWhenItsBufferChanges) {
+    ASSERT_TRUE(makegltf::writeFixture("cameras.gltf", "tavara"));
+    std::ofstream("script.txt", std::ios::app)
+        << "20 9 scene ( name cameras.gltf camera Camera clearzbuffer )\n";
+    start(21.0);
+    auto demo = [&]() -> Demo& { return preview->live.demo(); };
+    auto sceneNamed = [&](const std::string& name) -> const Scene* {
+        for (const auto& scene : demo().scenes) {
+            if (scene->name == name) {
+                return scene.get();
+            }
+        }
+        return nullptr;
+    };
+    const Scene* gltf = sceneNamed("cameras.gltf");
+    const Scene* studio = sceneNamed("scene.3ds");
+    ASSERT_TRUE(gltf && studio);
+
+    saveByRename("tavara/cameras.bin", readText("tavara/cameras.bin"));
+    stepUntilTaken(1, false);
+    ASSERT_EQ(preview->live.builds(), 2);
+    EXPECT_NE(sceneNamed("cameras.gltf"), gltf) << "read again";
+    EXPECT_EQ(sceneNamed("scene.3ds"), studio);
 }
 
 TEST_F(LiveReload, AChangedFileTheProductionDoesNotUseBuildsNothing) {

@@ -26,6 +26,18 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), folded(name)) != names.end();
 }
 
+// A glTF scene's buffers and images beside it: a change to one is a change to the scene. Names
+// below the data folder, as the changes are given.
+bool readsAny(const Scene& scene, const std::vector<std::string>& names) {
+    for (const std::string& path : scene.gltf.content.files) {
+        const bool inData = path.compare(0, kDataFolder.size(), kDataFolder) == 0;
+        if (inData && contains(names, path.substr(kDataFolder.size()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Everything the production built, so that a failed build leaves nothing half made. The
 // display stays.
 void clearProduction(Demo& demo) {
@@ -120,6 +132,11 @@ bool LiveProduction::reload(const std::vector<std::string>& changedPaths) {
                 return true;
             }
         }
+        for (const auto& scene : current->scenes) {
+            if (readsAny(*scene, {name})) {
+                return true;
+            }
+        }
         return false;
     };
     const bool dataChanged = std::any_of(names.begin(), names.end(), used);
@@ -167,7 +184,7 @@ bool LiveProduction::rebuild(const ProductionDescription& production,
             return true;
         }
         for (const auto& scene : old.scenes) {
-            if (folded(scene->name) == name) {
+            if (folded(scene->name) == name || readsAny(*scene, {name})) {
                 return true;
             }
         }
@@ -195,18 +212,22 @@ bool LiveProduction::rebuild(const ProductionDescription& production,
     old.textures.resources = std::move(dropped);
     next->textures.resources = std::move(kept);
 
-    // A scene is kept when neither its file nor one of its textures changed.
+    // A scene is kept when neither its file nor one of its textures changed (nor, for glTF, one
+    // of its buffers or images).
     std::vector<Scene*> keptScenes;
     std::vector<std::unique_ptr<Scene>> oldScenes;
     for (auto& scene : old.scenes) {
-        bool keep = !contains(names, scene->name);
+        bool keep = !contains(names, scene->name) && !readsAny(*scene, names);
+        auto dropsTexture = [&](const Texture* texture) {
+            return std::find(droppedTextures.begin(), droppedTextures.end(), texture) !=
+                   droppedTextures.end();
+        };
         for (const auto& material : scene->renderMaterials) {
-            for (const Texture* texture : {material->texture, material->reflectionTexture}) {
-                if (std::find(droppedTextures.begin(), droppedTextures.end(), texture) !=
-                    droppedTextures.end()) {
-                    keep = false;
-                }
-            }
+            keep = keep && !dropsTexture(material->texture) &&
+                   !dropsTexture(material->reflectionTexture);
+        }
+        for (const GltfImage& image : scene->gltf.content.images) {
+            keep = keep && !dropsTexture(image.texture);
         }
         if (keep) {
             scene->textures = &next->textures;
