@@ -9,7 +9,10 @@
 #     PRODUCTION_DIR  default production (the bundled one)
 #     MUSIC_FORMAT    flac, mp3, ogg or wav: a copy of the production plays its soundtrack, first
 #                     written in that format by the native renderer, as its music, so that the
-#                     wasm build's decoder of that format is compared as well
+#                     wasm build's decoder of that format is compared as well; or gltf: a copy
+#                     plays a glTF scene of nuppeliko-makegltf (beside NATIVE_RENDER) through
+#                     both its cameras over its own layers, so that the wasm build reads and
+#                     plays glTF as well
 #   NUPPELIKO_WEB_BUILD  the wasm build tree (default build-web), NUPPELIKO_WEB_JOBS (default 4)
 #
 # When emscripten or the cached decoders are missing: exit status 77 after a line that says why
@@ -22,8 +25,9 @@ native="$(realpath "${1:-$root/build/tools/nuppeliko-render}")"
 production="$(realpath "${2:-$root/production}")"
 format="${3:-}"
 case "$format" in
-  "" | flac | mp3 | ogg | wav) ;;
-  *) echo "web_node_check.sh: unknown music format '$format' (flac, mp3, ogg or wav)" >&2; exit 2 ;;
+  "" | flac | mp3 | ogg | wav | gltf) ;;
+  *) echo "web_node_check.sh: unknown music format '$format' (flac, mp3, ogg, wav or gltf)" >&2
+     exit 2 ;;
 esac
 build="${NUPPELIKO_WEB_BUILD:-$root/build-web}"
 jobs="${NUPPELIKO_WEB_JOBS:-4}"
@@ -62,7 +66,16 @@ trap 'rm -rf "$work"' EXIT
 # the bar that emscripten draws anyway, as it takes standard error for a terminal.
 frames() { grep -oE '[0-9]+( of |/)[0-9]+ frames' "$1" | tail -n 1 | sed 's#/# of #' || true; }
 
-if [ -n "$format" ]; then
+if [ "$format" = gltf ]; then
+  echo "web_node_check.sh: $production with glTF scenes over its layers"
+  cp -r "$production" "$work/production"
+  "$(dirname "$native")/nuppeliko-makegltf" "$work/production/tavara" >/dev/null || exit 1
+  cat >>"$work/production/script.txt" <<'LINES'
+2 90 scene ( name cameras.gltf camera Camera clearzbuffer ambient 20 20 20 )
+12 91 scene ( name cameras.gltf camera Flat clearzbuffer )
+LINES
+  production="$work/production"
+elif [ -n "$format" ]; then
   echo "web_node_check.sh: the soundtrack of $production as the music of a copy, in $format"
   cp -r "$production" "$work/production"
   "$native" --quiet --audio "$work/production/tavara/soundtrack.$format" "$production" ||
