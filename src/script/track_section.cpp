@@ -36,7 +36,7 @@ bool declareScene(Script& reader, const ScriptLine& line, ProductionDescription&
     reader.bindFloat("fps", &layer.fps, 1);
     reader.bindFlag("clearzbuffer", &layer.clearZBuffer);
     reader.parseParams(line);
-    production.layers.push_back(std::move(layer));
+    production.addLayer(std::move(layer));
     return true;
 }
 
@@ -81,7 +81,7 @@ bool declareImage(Script& reader, const ScriptLine& line, ProductionDescription&
     layer.scaleKeys.push_back(pointKey(0.0f, values.scale, values.tcb));
     layer.angleKeys.push_back({0.0f, values.angle});
     layer.colorKeys.push_back(colorKey(0.0f, values.color));
-    production.layers.push_back(std::move(layer));
+    production.addLayer(std::move(layer));
     return true;
 }
 
@@ -91,7 +91,7 @@ bool endLayer(const ScriptLine& line, ProductionDescription& production, const L
         showError("Error in line %d, layer %d is undeclared", line.number + 1, at.number);
         return false;
     }
-    layer->end = at.time;
+    production.setEnd(*layer, at.time);
     return true;
 }
 
@@ -137,23 +137,30 @@ bool animate(Script& reader, const ScriptLine& line, ProductionDescription& prod
 
 }  // namespace
 
-LayerDescription* ProductionDescription::findLayer(int number, float time) {
-    for (LayerDescription& layer : layers) {
-        if (layer.number == number && layer.end > time) {
-            return &layer;
-        }
+void ProductionDescription::addLayer(LayerDescription layer) {
+    const size_t position = layers.size();
+    allLayers.add(position, layer.number, layer.end);
+    if (layer.kind == LayerDescription::Kind::Image) {
+        imageLayers.add(position, layer.number, layer.end);
     }
-    return nullptr;
+    layers.push_back(std::move(layer));
+}
+
+void ProductionDescription::setEnd(LayerDescription& layer, float end) {
+    const auto position = static_cast<size_t>(&layer - layers.data());
+    layer.end = end;
+    allLayers.setEnd(position, end);
+    imageLayers.setEnd(position, end);
+}
+
+LayerDescription* ProductionDescription::findLayer(int number, float time) {
+    const size_t position = allLayers.find(number, time);
+    return position == LayerIndex::none ? nullptr : &layers[position];
 }
 
 LayerDescription* ProductionDescription::findImageLayer(int number, float time) {
-    for (LayerDescription& layer : layers) {
-        if (layer.kind == LayerDescription::Kind::Image && layer.number == number &&
-            layer.end > time) {
-            return &layer;
-        }
-    }
-    return nullptr;
+    const size_t position = imageLayers.find(number, time);
+    return position == LayerIndex::none ? nullptr : &layers[position];
 }
 
 bool runTrackLine(Script& reader, const ScriptLine& line, ProductionDescription& production,
