@@ -1,6 +1,7 @@
 // Memory of a texture made from a large picture: one 8192 x 8192 PNG (a few hundred KB on disk)
 // as an image layer takes it (one 32-bit level) and as a 3DS material does (the mip chain), on
-// the null device (the texture's own memory only) and on the GL device (with the driver's copy).
+// the null device (the texture's own memory only) and on the GL and shader devices (with the
+// driver's copy).
 // The figure is how far the process's peak memory rose while the texture was made, beside the
 // size of the texture's levels.
 //
@@ -88,7 +89,9 @@ const bool registered = [] {
     for (const Case& c : {Case{"one 32-bit level, null device", gfx::Backend::Null, false},
                           Case{"32-bit mip chain, null device", gfx::Backend::Null, true},
                           Case{"one 32-bit level, GL device", gfx::Backend::OpenGl, false},
-                          Case{"32-bit mip chain, GL device", gfx::Backend::OpenGl, true}}) {
+                          Case{"32-bit mip chain, GL device", gfx::Backend::OpenGl, true},
+                          Case{"one 32-bit level, shader device", gfx::Backend::OpenGlEs, false},
+                          Case{"32-bit mip chain, shader device", gfx::Backend::OpenGlEs, true}}) {
         const std::string name =
             std::string("texture from an 8192 x 8192 PNG, peak memory/") + c.name + "/ours";
         benchmark::RegisterBenchmark(
