@@ -21,8 +21,8 @@ class GlDevice : public GlDeviceBase {
     bool prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex,
                      std::uint32_t vertexCount) override;
     void drawElements(unsigned mode, std::uint32_t count, std::uint32_t startIndex) override;
-    const void* texelsToSend(const GlTexture& texture, std::uint32_t level,
-                             gl::TextureFormat& format) override;
+    const void* texelsToSend(const GlTexture& texture, std::uint32_t level, std::uint32_t firstRow,
+                             std::uint32_t rowCount, gl::TextureFormat& format) override;
     void sendDepthRange(float nearZ, float farZ) override;
     void sendClearDepth(float z) override;
 

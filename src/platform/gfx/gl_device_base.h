@@ -78,8 +78,10 @@ class GlDeviceBase : public NullDevice {
                              std::uint32_t vertexCount) = 0;
     // The indexed draw itself, with the indices bound and state.baseVertex to add.
     virtual void drawElements(unsigned mode, std::uint32_t count, std::uint32_t startIndex) = 0;
-    // A texture level's texels in the profile's formats, and those formats.
+    // Rows firstRow .. firstRow + rowCount - 1 of a texture level in the profile's formats, and
+    // those formats. Levels go in bands of rows, so that a converting profile holds one band.
     virtual const void* texelsToSend(const GlTexture& texture, std::uint32_t level,
+                                     std::uint32_t firstRow, std::uint32_t rowCount,
                                      gl::TextureFormat& format) = 0;
     void sendTextureLevel(const GlTexture& texture, std::uint32_t level, bool allocate);
     // The calls whose names differ between the profiles.
