@@ -1,6 +1,6 @@
-// Textures filled as a PNG's rows are decoded: every level must hold what the whole-picture way
-// gave (the picture decoded whole, each level box-filtered from the one above, then packed),
-// whatever the sizes, formats and interlacing.
+// Textures filled as a PNG's or JPEG's rows are decoded: every level must hold what the
+// whole-picture way gave (the picture decoded whole, each level box-filtered from the one above,
+// then packed), whatever the sizes, formats and interlacing.
 
 #include <gtest/gtest.h>
 
@@ -157,6 +157,19 @@ TEST_F(PngTextures, EveryLevelAsTheWholePictureGaveIt) {
         request.mipmapped = c.mipmapped;
         request.width = c.width;
         request.height = c.height;
+        expectSameAsWholePicture(path, request);
+    }
+}
+
+TEST_F(PngTextures, JpegFilesGoRowByRowToo) {
+    gfx::TextureFileRequest request;
+    request.mipmapped = true;
+    request.format = Format::R5G6B5;
+    for (const auto& [components, progressive] :
+         {std::pair{3, false}, std::pair{3, true}, std::pair{1, false}}) {
+        const std::string path =
+            write("ramp" + std::to_string(components) + (progressive ? "p" : "") + ".jpg",
+                  image_tests::makeJpeg(37, 21, components, progressive));
         expectSameAsWholePicture(path, request);
     }
 }

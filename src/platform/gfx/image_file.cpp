@@ -107,11 +107,11 @@ bool decodeImage(const uint8_t* data, size_t size, DecodedImage& image, std::str
     using namespace image_detail;
     image = DecodedImage{};
     bool ok = false;
+    ImageInMemory sink(image);
     if (isPng(data, size)) {
-        ImageInMemory sink(image);
         ok = decodePngRows(data, size, sink, reason);
     } else if (isJpeg(data, size)) {
-        ok = decodeJpeg(data, size, image, reason);
+        ok = decodeJpegRows(data, size, sink, reason);
     } else if (isBmp(data, size)) {
         ok = decodeBmp(data, size, image, reason);
     } else if (isTga(data, size)) {
@@ -128,8 +128,10 @@ bool decodeImage(const uint8_t* data, size_t size, DecodedImage& image, std::str
 }
 
 bool decodeImageRows(const uint8_t* data, size_t size, ImageRowSink& sink, std::string& reason) {
-    if (image_detail::isPng(data, size)) {
-        const bool ok = image_detail::decodePngRows(data, size, sink, reason);
+    const bool png = image_detail::isPng(data, size);
+    if (png || image_detail::isJpeg(data, size)) {
+        const bool ok = png ? image_detail::decodePngRows(data, size, sink, reason)
+                            : image_detail::decodeJpegRows(data, size, sink, reason);
         if (ok) {
             reason.clear();
         }

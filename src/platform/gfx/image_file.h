@@ -59,10 +59,10 @@ class ImageRowSink {
     virtual void row(const uint8_t* texels) = 0;
 };
 
-// Decodes as decodeImage does, giving the rows to `sink` instead of keeping the picture: a PNG
-// file that is not interlaced goes a row at a time, so that a large picture needs no memory of
-// its size here; other files are decoded whole first. On failure, after begin or before it,
-// `reason` says why and the rows given so far are to be dropped.
+// Decodes as decodeImage does, giving the rows to `sink` instead of keeping the picture: a JPEG
+// file, or a PNG file that is not interlaced, goes a row at a time, so that a large picture needs
+// no memory of its size here; other files are decoded whole first. On failure, after begin or
+// before it, `reason` says why and the rows given so far are to be dropped.
 bool decodeImageRows(const uint8_t* data, size_t size, ImageRowSink& sink, std::string& reason);
 
 // Reads the file through os::readFile (letter case and "\" resolved) and decodes it.
