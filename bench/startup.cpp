@@ -96,22 +96,28 @@ void startManyLayers(benchmark::State& state, int count, bool oneNumber) {
     }
     std::filesystem::remove_all(folder);
     state.SetItemsProcessed(state.iterations() * count);
-    if (count > 1000) {
-        // Per layer: n log n allows a little more than the smallest case, n squared far more.
+    if (count > 10000) {
+        // Per layer against the 10 000 layers measured first: n log n costs a little more,
+        // n squared ten times as much.
         state.counters["at_most"] = 2.0;
     }
 }
 
 const bool manyLayersRegistered = [] {
     for (bool oneNumber : {false, true}) {
-        for (int count : {1000, 10000, 100000}) {
+        // The first of a case is the one the others are compared with; 1 000 layers show the
+        // fixed cost of a start-up spread over few layers.
+        for (int count : {10000, 100000, 1000}) {
             const std::string name =
                 std::string("start-up to the first frame, per layer/") +
                 (oneNumber ? "one layer number reused" : "distinct layer numbers") + "/" +
                 std::to_string(count) + " image layers";
-            benchmark::RegisterBenchmark(name.c_str(), [count, oneNumber](benchmark::State& state) {
-                startManyLayers(state, count, oneNumber);
-            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [count, oneNumber](benchmark::State& state) {
+                                             startManyLayers(state, count, oneNumber);
+                                         })
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
         }
     }
     return true;
