@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUPPELIKO_BENCH=ON \
   -DNUPPELIKO_TESTS=OFF >/dev/null
-programs=(load gltf_load evaluation tracks frame startup)
+programs=(load gltf_load evaluation tracks frame startup textures)
 # The renderer's frame output joins the table where its benchmark exists.
 if [ -f bench/frame_output.cpp ]; then
   programs+=(frame_output)

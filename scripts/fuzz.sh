@@ -41,7 +41,7 @@ seed png "$corpus"/png/**/*.png production/tavara/*.png
 seed jpeg "$corpus"/jpeg/**/*.jpg "$corpus"/jpeg/**/*.jpeg
 seed bmp "$corpus"/other-images/**/*.bmp
 seed tga "$corpus"/other-images/**/*.tga
-seed music "$corpus"/music/**/*.* production/tavara/*.mod
+seed music fuzz/corpus/music/* "$corpus"/music/**/*.* production/tavara/*.mod
 
 # run TARGET: one target for $seconds; prints its executions, or the report of what it found.
 run() {

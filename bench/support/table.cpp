@@ -74,6 +74,13 @@ std::string figure(const benchmark::BenchmarkReporter::Run& run) {
     if (run.error_occurred) {
         return "skipped: " + run.error_message;
     }
+    if (const double peak = counter(run, "peak_bytes", 0); peak > 0) {
+        std::string text = format("peak %.0f MB", peak / 1e6);
+        if (const double own = counter(run, "texture_bytes", 0); own > 0) {
+            text += format(" (texture %.0f MB)", own / 1e6);
+        }
+        return text;
+    }
     if (const double bytes = counter(run, "bytes_per_second", 0); bytes > 0) {
         return format(bytes >= 100e6 ? "%.0f MB/s" : "%.1f MB/s", bytes / 1e6);
     }

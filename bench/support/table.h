@@ -11,6 +11,8 @@
 //   counter "at_most" = x     target: ours at most x times slower than the reference
 //   counter "faces", "nodes"  ours against the peer's count; fewer is flagged as missing
 //   counter "allocations"     shown for a run without a peer
+//   counter "peak_bytes"      the figure is that peak of memory (beside "texture_bytes", the
+//                             size of what was made)
 // With --benchmark_repetitions each benchmark is shown by its median.
 //
 // `bench_<name> --table` prints these rows; scripts/bench.sh prints the header once and the rows

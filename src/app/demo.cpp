@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/layer_order.h"
 #include "app/music_player.h"
 #include "layers/image_layer.h"
 #include "layers/scene_layer.h"
@@ -84,15 +85,20 @@ bool Demo::loadMusic(const std::string& path) {
     return true;
 }
 
-// Exchange sort: for each position, swap in any later layer with a smaller number.
+// By number, equal numbers in the order the engine's exchange sort gave them.
 void Demo::sortLayers() {
-    for (size_t i = 0; i < layers.size(); ++i) {
-        for (size_t j = i; j < layers.size(); ++j) {
-            if (layers[j]->number < layers[i]->number) {
-                std::swap(layers[i], layers[j]);
-            }
-        }
+    std::vector<int> numbers;
+    numbers.reserve(layers.size());
+    for (const auto& layer : layers) {
+        numbers.push_back(layer->number);
     }
+    const std::vector<size_t> order = layerDrawingOrder(numbers);
+    std::vector<std::unique_ptr<Layer>> sorted;
+    sorted.reserve(layers.size());
+    for (size_t index : order) {
+        sorted.push_back(std::move(layers[index]));
+    }
+    layers = std::move(sorted);
 }
 
 void Demo::frame() {

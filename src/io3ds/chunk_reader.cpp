@@ -1,21 +1,31 @@
 #include "io3ds/chunk_reader.h"
 
+#include <cerrno>
+
 #include <cstdio>
 #include <cstring>
 
 #include "core/log.h"
 #include "platform/os/files.h"
 
-bool ChunkReader::loadFile(std::string_view path) {
+bool ChunkReader::loadFile(std::string_view path, std::string& reason) {
     std::FILE* file = os::openFile(path, "rb");
     if (!file) {
+        reason = os::lastFileError();
         return false;
     }
     long length = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) {
         length = std::ftell(file);
     }
-    if (length < 0 || length > std::numeric_limits<std::int32_t>::max()) {
+    if (length < 0) {
+        reason = std::string("its size cannot be read: ") + std::strerror(errno);
+        std::fclose(file);
+        return false;
+    }
+    if (length > std::numeric_limits<std::int32_t>::max()) {
+        reason = "too large for a 3DS file (" + std::to_string(length) +
+                 " bytes; the format's sizes stop at 2147483647)";
         std::fclose(file);
         return false;
     }

@@ -6,7 +6,8 @@
 // own bytes hold.
 //
 //   ChunkReader reader;
-//   if (!reader.loadFile(path)) ...;
+//   std::string reason;
+//   if (!reader.loadFile(path, reason)) ...;   // reason: why, in words for the user
 //   reader.seek(0);
 //   ChunkHeader header = reader.readChunkHeader();
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 
 struct ChunkHeader {
@@ -25,9 +27,9 @@ struct ChunkHeader {
 class ChunkReader {
   public:
     // The whole file into one buffer; false (and nothing changed) when it cannot be opened or is
-    // larger than 2 GiB - 1 bytes. The position is left as it was. A file that turns out shorter
-    // than its length while it is read holds only the bytes that were read.
-    bool loadFile(std::string_view path);
+    // larger than 2 GiB - 1 bytes, with `reason` saying which. The position is left as it was. A
+    // file that turns out shorter than its length while it is read holds only the bytes read.
+    bool loadFile(std::string_view path, std::string& reason);
     // Gives the reader data directly (tests, tools).
     void setData(const void* bytes, std::int32_t count);
 

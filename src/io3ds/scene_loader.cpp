@@ -16,15 +16,16 @@ bool load3ds(SceneContent& content, std::string_view path, float scale, Resource
 }
 
 bool SceneLoader::load(std::string_view path) {
-    if (!reader.loadFile(path)) {
-        showError("3DS file %.*s not found!", static_cast<int>(path.size()), path.data());
+    std::string reason;
+    if (!reader.loadFile(path, reason)) {
+        refuseFile(path, reason);
         return false;
     }
     reader.seek(0);
     const std::string_view start = reader.rest().substr(0, 2);
     const ChunkHeader main = reader.readChunkHeader();
     if (!main.complete || main.id != chunk_id::kMain) {
-        refuseFile(path, start);
+        refuseNonScene(path, start);
         return false;
     }
     walkChunks(main.length);
@@ -33,8 +34,8 @@ bool SceneLoader::load(std::string_view path) {
 }
 
 // Any other file named as a scene (a picture, an empty file) would load as an empty scene and
-// fail later with a message about its camera: the box of a scene that cannot be loaded, and why.
-void SceneLoader::refuseFile(std::string_view path, std::string_view start) {
+// fail later with a message about its camera: it is refused as one that cannot be read.
+void SceneLoader::refuseNonScene(std::string_view path, std::string_view start) {
     std::string reason = "not a 3DS file (it is empty)";
     if (!start.empty()) {
         reason = "not a 3DS file (it starts with";
@@ -45,6 +46,11 @@ void SceneLoader::refuseFile(std::string_view path, std::string_view start) {
         }
         reason += ")";
     }
+    refuseFile(path, reason);
+}
+
+// The box of a scene that cannot be loaded, and why on standard error and in the log.
+void SceneLoader::refuseFile(std::string_view path, const std::string& reason) {
     const int length = static_cast<int>(path.size());
     Log::format("%.*s: %s\n", length, path.data(), reason.c_str());
     std::fprintf(stderr, "nuppeliko: %.*s: %s\n", length, path.data(), reason.c_str());

@@ -79,8 +79,10 @@ class SceneLoader {
     std::string* mapNameTarget = nullptr;
 
   private:
-    // The file does not start with the main chunk: the reason on standard error, then the box.
-    void refuseFile(std::string_view path, std::string_view start);
+    // The file does not start with the main chunk (`start`: its first bytes): refuseFile.
+    void refuseNonScene(std::string_view path, std::string_view start);
+    // The reason in the log and on standard error ("nuppeliko: PATH: REASON"), then the box.
+    void refuseFile(std::string_view path, const std::string& reason);
     // Container chunks nest; a file can nest them far deeper than any real scene does.
     static constexpr int kMaxDepth = 64;
     int depth = 0;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "script/layer_index.h"
+
 struct LayerDescription {
     enum class Kind { Scene, Image };
 
@@ -74,10 +76,18 @@ struct ProductionDescription {
     // The timeline in whole seconds.
     int startTime = 0;
     int endTime = 9999999;
-    std::vector<LayerDescription> layers;  // declaration order
+    std::vector<LayerDescription> layers;  // declaration order; grown through addLayer
 
+    // Appends a layer; its end changes through setEnd, so that the lookups below stay right.
+    void addLayer(LayerDescription layer);
+    void setEnd(LayerDescription& layer, float end);
     // The first layer (in declaration order) with that number whose end lies after `time`.
     LayerDescription* findLayer(int number, float time);
     // The same among the image layers.
     LayerDescription* findImageLayer(int number, float time);
+
+  private:
+    // Lookups by number over `layers`, so that declaring n layers costs n log n, not n squared.
+    LayerIndex allLayers;
+    LayerIndex imageLayers;
 };

@@ -48,7 +48,7 @@ bool declareScene(Script& reader, const ScriptLine& line, ProductionDescription&
     if (ambientGiven) {
         layer.ambient = ambient;
     }
-    production.layers.push_back(std::move(layer));
+    production.addLayer(std::move(layer));
     return true;
 }
 
@@ -135,7 +135,7 @@ bool declareImage(Script& reader, const ScriptLine& line, ProductionDescription&
     for (Track track : {kPosition, kScale, kAngle, kColor}) {
         state.keyTimes.insert({production.layers.size(), track, 0.0f});
     }
-    production.layers.push_back(std::move(layer));
+    production.addLayer(std::move(layer));
     return true;
 }
 
@@ -148,7 +148,7 @@ bool endLayer(Script& reader, const ScriptLine& line, ProductionDescription& pro
         return false;
     }
     warnBeforeStart(reader, line, *layer, at.time);
-    layer->end = at.time;
+    production.setEnd(*layer, at.time);
     return true;
 }
 
@@ -207,23 +207,30 @@ bool animate(Script& reader, const ScriptLine& line, ProductionDescription& prod
 
 }  // namespace
 
-LayerDescription* ProductionDescription::findLayer(int number, float time) {
-    for (LayerDescription& layer : layers) {
-        if (layer.number == number && layer.end > time) {
-            return &layer;
-        }
+void ProductionDescription::addLayer(LayerDescription layer) {
+    const size_t position = layers.size();
+    allLayers.add(position, layer.number, layer.end);
+    if (layer.kind == LayerDescription::Kind::Image) {
+        imageLayers.add(position, layer.number, layer.end);
     }
-    return nullptr;
+    layers.push_back(std::move(layer));
+}
+
+void ProductionDescription::setEnd(LayerDescription& layer, float end) {
+    const auto position = static_cast<size_t>(&layer - layers.data());
+    layer.end = end;
+    allLayers.setEnd(position, end);
+    imageLayers.setEnd(position, end);
+}
+
+LayerDescription* ProductionDescription::findLayer(int number, float time) {
+    const size_t position = allLayers.find(number, time);
+    return position == LayerIndex::none ? nullptr : &layers[position];
 }
 
 LayerDescription* ProductionDescription::findImageLayer(int number, float time) {
-    for (LayerDescription& layer : layers) {
-        if (layer.kind == LayerDescription::Kind::Image && layer.number == number &&
-            layer.end > time) {
-            return &layer;
-        }
-    }
-    return nullptr;
+    const size_t position = imageLayers.find(number, time);
+    return position == LayerIndex::none ? nullptr : &layers[position];
 }
 
 bool runTrackLine(Script& reader, const ScriptLine& line, ProductionDescription& production,

@@ -196,6 +196,52 @@ TEST_F(ScreenPicture, SixteenBitFormatsKeepTheirChannels) {
     }
 }
 
+TEST_F(ScreenPicture, LargeTexturesArriveWholeThroughTheirUploadBands) {
+    // Levels go to the driver a megabyte at a time: 1 024 rows of 640 texels take three bands at
+    // 32 bits and two at 16. Each block of 128 rows has a colour of its own, read back from the
+    // middle of where the block lands on a quad of 480 rows.
+    struct Case {
+        Format format;
+        std::uint32_t (*texel)(int block);
+        Rgb (*expected)(int block);
+    };
+    const Case cases[] = {
+        {Format::A8R8G8B8,
+         [](int block) {
+             return 0xFF000000u | std::uint32_t(block * 32) << 16 | 0xFF - block * 32;
+         },
+         [](int block) {
+             return Rgb{block * 32, 0, 255 - block * 32};
+         }},
+        {Format::R5G6B5, [](int block) { return std::uint32_t(block * 4) << 11 | 31u - block * 4; },
+         [](int block) {
+             return Rgb{(block * 4 * 255 + 15) / 31, 0, ((31 - block * 4) * 255 + 15) / 31};
+         }}};
+    for (const Case& c : cases) {
+        auto texture = device->createTexture(640, 1024, 1, c.format);
+        ASSERT_TRUE(texture);
+        LockedRect locked;
+        ASSERT_TRUE(texture->lockRect(0, locked));
+        const int size = bytesPerPixel(c.format);
+        for (int y = 0; y < 1024; ++y) {
+            const std::uint32_t value = c.texel(y / 128);
+            auto* row = static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch;
+            for (int x = 0; x < 640; ++x) {
+                std::memcpy(row + x * size, &value, size);
+            }
+        }
+        ASSERT_TRUE(texture->unlockRect(0));
+        screenStates();
+        device->setTexture(0, texture.get());
+        drawQuad(0, 0, 640, 480, 0.5f, 0xFFFFFFFF);
+        read();
+        for (int block = 0; block < 8; ++block) {
+            EXPECT_TRUE(near(pixel(320, (block * 128 + 64) * 480 / 1024), c.expected(block)))
+                << "format " << toValue(c.format) << ", rows " << block * 128 << " on";
+        }
+    }
+}
+
 TEST_F(ScreenPicture, StateCachingLosesNothing) {
     // The same frame with every state sent before every draw, and with only the changes.
     auto frame = [this](bool caching, std::vector<std::uint32_t>& out) {

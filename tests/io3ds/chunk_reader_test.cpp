@@ -71,14 +71,25 @@ TEST(ChunkReader, LoadsWholeFilesWithoutMovingThePosition) {
     ASSERT_TRUE(make3ds::writeFile(path.string(), "abcdef"));
     ChunkReader reader;
     reader.seek(3);
-    ASSERT_TRUE(reader.loadFile(path.string()));
+    std::string reason;
+    ASSERT_TRUE(reader.loadFile(path.string(), reason)) << reason;
     EXPECT_EQ(reader.dataSize(), 6);
     EXPECT_EQ(reader.tell(), 3);
     EXPECT_EQ(reader.rest(), "def");
+
+    // One byte more than the format's sizes can reach, sparse: no disk is used.
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 31);
+    ChunkReader large;
+    EXPECT_FALSE(large.loadFile(path.string(), reason));
+    EXPECT_EQ(reason,
+              "too large for a 3DS file (2147483648 bytes; the format's sizes stop at "
+              "2147483647)");
+    EXPECT_EQ(large.dataSize(), 0);
     std::filesystem::remove(path);
 
     ChunkReader missing;
-    EXPECT_FALSE(missing.loadFile(path.string()));
+    EXPECT_FALSE(missing.loadFile(path.string(), reason));
+    EXPECT_EQ(reason, "No such file or directory");
     EXPECT_EQ(missing.dataSize(), 0);
 }
 

@@ -224,6 +224,38 @@ TEST_F(LiveReload, AHalfWrittenPictureIsRetriedUntilItIsWhole) {
     EXPECT_EQ(picture(), before);
 }
 
+TEST_F(LiveReload, AScriptSavedInPlaceIsRetriedWhileItIsEmpty) {
+    start(12.0);
+    preview->takeKey(os::kKeySpace);
+    preview->takeKey(os::kKeyF1);  // no status line: its frame rate depends on the steps taken
+    preview->step();
+    const auto before = picture();
+    const std::string whole = readText("script.txt");
+
+    // Emptied in place, as an editor leaves it between opening it and writing; then only its
+    // opening comment lines.
+    for (const std::string& part : {std::string(), whole.substr(0, whole.find(".global"))}) {
+        std::ofstream("script.txt", std::ios::binary) << part;
+        stepUntilTaken(preview->live.builds(), preview->live.failing());
+        ASSERT_TRUE(preview->live.failing()) << "[" << part << "]";
+        EXPECT_EQ(preview->live.builds(), 1);
+        EXPECT_EQ(preview->transport->time, 12.0) << "the time stays";
+        EXPECT_EQ(preview->transport->end, 30.0) << "and so does the last good production";
+        ASSERT_FALSE(preview->messageLines().empty());
+        EXPECT_EQ(preview->messageLines()[0],
+                  "Error!: script.txt holds no line yet: it is read again when it is saved whole");
+    }
+
+    std::ofstream("script.txt", std::ios::binary) << whole;
+    stepUntilTaken(1, true);
+    EXPECT_FALSE(preview->live.failing());
+    EXPECT_EQ(preview->live.builds(), 2);
+    EXPECT_EQ(preview->transport->time, 12.0);
+    EXPECT_TRUE(preview->messageLines().empty());
+    preview->step();
+    EXPECT_EQ(picture(), before) << "the whole script again, at the same time";
+}
+
 const Resource* texture(Demo& demo, const std::string& name) {
     return ResourceCache::find(demo.textures.resources, name);
 }

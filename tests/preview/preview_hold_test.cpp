@@ -150,8 +150,13 @@ TEST(PreviewHold, AtHoldsAcrossAFailedFirstBuild) {
         ::testing::TempDir() + "preview-at-" + std::to_string(::getpid()) + ".png";
     std::vector<std::uint8_t> rows;
     Geometry client;
+    // The failed build's message is bright on the picture too: the rebuild is what is waited for.
     EXPECT_TRUE(testing_support::waitUntil(
-        [&] { return pictureRows(x, window, path, rows, client) && anyBright(rows); }, &preview))
+        [&] {
+            return preview.outputSoFar().find("preview: built again") != std::string::npos &&
+                   pictureRows(x, window, path, rows, client) && anyBright(rows);
+        },
+        &preview))
         << "the fixed production never showed";
     const auto result = x.typeUntilEnd(window, "Escape", preview);
     fs::remove(path);

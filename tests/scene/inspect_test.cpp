@@ -117,17 +117,53 @@ TEST(Inspect, UsageErrorsAndLoadFailures) {
         EXPECT_EQ(result.exitCode, 2) << (arguments.empty() ? "" : arguments[0]);
         EXPECT_TRUE(contains(result.err, "Usage:"));
     }
-    const auto absent = inspect({dataFolder().prefix() + "nothing.3ds"});
-    EXPECT_EQ(absent.exitCode, 1);
-    EXPECT_TRUE(contains(absent.err,
-                         "Error!: 3DS file " + dataFolder().prefix() + "nothing.3ds not found!"))
-        << absent.err;
+    // The path as it was written, and why it cannot be read.
+    for (const std::string& path :
+         {dataFolder().prefix() + "nothing.3ds", std::string("/nuppeliko-nothing.3ds")}) {
+        const auto absent = inspect({path});
+        EXPECT_EQ(absent.exitCode, 1);
+        EXPECT_EQ(absent.out, "");
+        EXPECT_EQ(absent.err, "nuppeliko: " + path +
+                                  ": No such file or directory\nError!: 3DS file " + path +
+                                  " not found!\n");
+    }
     const std::string path = dataFolder().write("untextured.3ds", cubeFile("gone.png"));
     const auto missing = inspect({path});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(
         contains(missing.err, "Could not found texturemap: " + dataFolder().prefix() + "gone.png"))
         << missing.err;
+}
+
+// A chain of `depth` dummy nodes, each the child of the one before.
+std::string chainFile(int depth) {
+    std::vector<NodeDesc> nodes;
+    for (int i = 0; i < depth; ++i) {
+        nodes.push_back(NodeDesc{.tag = 0xB002,
+                                 .id = static_cast<std::int16_t>(i),
+                                 .name = "$$$DUMMY",
+                                 .parent = static_cast<std::int16_t>(i - 1),
+                                 .instance = "n" + std::to_string(i)});
+    }
+    return sceneFile({}, nodes);
+}
+
+TEST(Inspect, DeepHierarchiesCostTheirNodesNotTheirDepthSquared) {
+    // Indented two spaces per level without end, 10 000 levels would take hundreds of megabytes.
+    double bytesPerNode[2] = {};
+    const int depths[2] = {1000, 10000};
+    for (int i = 0; i < 2; ++i) {
+        const std::string path =
+            dataFolder().write("chain" + std::to_string(depths[i]) + ".3ds", chainFile(depths[i]));
+        const auto result = inspect({"--frames", "0", path});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        ASSERT_TRUE(balanced(result.out));
+        EXPECT_TRUE(contains(result.out, "\"kind\": \"dummy\"")) << result.out.substr(0, 2000);
+        EXPECT_TRUE(contains(result.out, "\"nodeId\": " + std::to_string(depths[i] - 1)));
+        bytesPerNode[i] = static_cast<double>(result.out.size()) / depths[i];
+    }
+    EXPECT_LT(bytesPerNode[1], bytesPerNode[0] * 1.1) << bytesPerNode[0] << " " << bytesPerNode[1];
+    EXPECT_LT(bytesPerNode[1], 1000.0);
 }
 
 TEST(Inspect, EveryCorpusFileWithOnlyItsAbsentTexturesMissing) {

@@ -89,6 +89,10 @@ BackgroundProcess::~BackgroundProcess() {
     unlink(errPath.c_str());
 }
 
+std::string BackgroundProcess::outputSoFar() const {
+    return readWhole(outPath);
+}
+
 bool BackgroundProcess::running() {
     if (finished || child <= 0) {
         return false;

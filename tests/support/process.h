@@ -35,6 +35,8 @@ class BackgroundProcess {
     // Waits for the exit; the result has timedOut set (and the process killed) past the limit.
     ProcessResult wait(std::chrono::milliseconds timeout);
     int pid() const { return child; }
+    // What it has written on standard output so far.
+    std::string outputSoFar() const;
 
   private:
     int child = -1;

@@ -1,9 +1,10 @@
 #include "inspect.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "json_writer.h"
 #include "platform/gfx/backend.h"
@@ -345,20 +346,19 @@ ParseResult parseArguments(int argc, const char* const* argv, InspectOptions& op
     return ParseResult::ok;
 }
 
-int inspectScene(const InspectOptions& options, ResourceCache& textures, std::string& text) {
-    const std::filesystem::path path(options.file);
-    std::string folder = path.parent_path().string();
-    if (!folder.empty()) {
-        folder += '/';
-    }
+int inspectScene(const InspectOptions& options, ResourceCache& textures, std::FILE* out) {
+    // The folder exactly as written, so that messages name the file as the user gave it.
+    const size_t slash = options.file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : options.file.substr(0, slash + 1);
+    const std::string fileName = options.file.substr(folder.size());
     textures.setPrefix(folder);
     Scene scene;
     scene.content.ignoreMissingTextures = options.ignoreMissingTextures;
     scene.setFolder(folder);
-    if (!scene.load(path.filename().string(), textures)) {
+    if (!scene.load(fileName, textures)) {
         return 1;
     }
-    JsonWriter json;
+    JsonWriter json(out);
     json.beginObject();
     json.key("file").value(options.file);
     json.key("segment").beginObject();
@@ -380,6 +380,10 @@ int inspectScene(const InspectOptions& options, ResourceCache& textures, std::st
     }
     describeFrames(json, scene, options.frames);
     json.endObject();
-    text = json.text() + "\n";
+    if (!json.finish()) {
+        std::fprintf(stderr, "nuppeliko-inspect: cannot write the description: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
     return 0;
 }

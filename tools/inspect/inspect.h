@@ -5,9 +5,9 @@
 //   InspectOptions options;
 //   std::string error;
 //   if (parseArguments(argc, argv, options, error) != ParseResult::ok) ...;
-//   std::string json;
-//   int status = inspectScene(options, textures, json);   // textures: a cache on the device
+//   int status = inspectScene(options, textures, stdout);   // textures: a cache on the device
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +25,7 @@ ParseResult parseArguments(int argc, const char* const* argv, InspectOptions& op
                            std::string& error);
 std::string usageText();
 
-// 0 with the description in json; 1 when the scene cannot be loaded (the loader's message has
-// been shown on standard error). The scene's textures go into `textures`.
-int inspectScene(const InspectOptions& options, ResourceCache& textures, std::string& json);
+// 0 with the description written to `out` as it is made; 1 when the scene cannot be loaded (the
+// loader's message has been shown on standard error, and nothing written) or the description
+// cannot be written (said on standard error). The scene's textures go into `textures`.
+int inspectScene(const InspectOptions& options, ResourceCache& textures, std::FILE* out);

@@ -1,11 +1,36 @@
 #include "json_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-void JsonWriter::newline() {
+namespace {
+
+constexpr size_t kBufferBytes = 1 << 16;
+
+}  // namespace
+
+void JsonWriter::spill() {
+    if (file && out.size() >= kBufferBytes) {
+        writeFailed |= std::fwrite(out.data(), 1, out.size(), file) != out.size();
+        out.clear();
+    }
+}
+
+bool JsonWriter::finish() {
     out += '\n';
-    out.append(hasItems.size() * 2, ' ');
+    if (file) {
+        writeFailed |= std::fwrite(out.data(), 1, out.size(), file) != out.size();
+        out.clear();
+        writeFailed |= std::fflush(file) != 0;
+    }
+    return !writeFailed;
+}
+
+void JsonWriter::newline() {
+    spill();
+    out += '\n';
+    out.append(std::min(hasItems.size(), kMaxIndentLevels) * 2, ' ');
 }
 
 void JsonWriter::beforeValue() {

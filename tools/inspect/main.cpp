@@ -39,9 +39,7 @@ int main(int argc, char** argv) {
         // The cache and its textures go before the device.
         ResourceCache textures;
         textures.setDevice(device.get());
-        std::string json;
-        status = inspectScene(options, textures, json);
-        std::fputs(json.c_str(), stdout);
+        status = inspectScene(options, textures, stdout);
     }
     device.reset();
     os::stop();

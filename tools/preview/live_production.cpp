@@ -6,6 +6,7 @@
 
 #include "app/music_player.h"
 #include "app/startup.h"
+#include "core/error_box.h"
 #include "layers/layer.h"
 #include "picture_area.h"
 #include "platform/os/files.h"
@@ -93,7 +94,17 @@ bool LiveProduction::readScript(ProductionDescription& production) {
     Script script;
     production = ProductionDescription{};
     capture.setLineSource([&script] { return script.running ? script.running->number + 1 : 0; });
-    const bool ok = script.read("script.txt") && script.run(production);
+    bool ok = script.read("script.txt");
+    // An editor saving in place empties the file before it writes the new text. Built, that
+    // would be a production of nothing, and the time would go to its start: it is a failed
+    // build instead, tried again when the script is saved whole, as a half-written picture is.
+    const bool blank = std::all_of(script.lines.begin(), script.lines.end(),
+                                   [](const ScriptLine& line) { return line.tokens.empty(); });
+    if (ok && blank) {
+        showError("script.txt holds no line yet: it is read again when it is saved whole");
+        ok = false;
+    }
+    ok = ok && script.run(production);
     capture.setLineSource(nullptr);
     scriptWarnings = std::move(script.warnings);
     return ok;

@@ -53,6 +53,9 @@ double lastMoment(const ProductionDescription& production) {
 }
 
 bool Preview::start(const PreviewOptions& options) {
+    // Watched before the first read, so that a file saved while the first build runs is not
+    // missed.
+    watch = std::make_unique<os::FolderWatch>(std::vector<std::string>{".", "tavara"});
     if (!live.start(options.noSound)) {
         return false;
     }
@@ -64,7 +67,6 @@ bool Preview::start(const PreviewOptions& options) {
         pendingAt = options.at;
     }
     os::setResizable(demo.display->window, true);
-    watch = std::make_unique<os::FolderWatch>(std::vector<std::string>{".", "tavara"});
     status.reserve(256);
     takeMessageLines();
     lastClock = clockSeconds();

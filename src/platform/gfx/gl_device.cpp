@@ -91,9 +91,11 @@ void GlDevice::sendPixelLighting() {
 }
 
 const void* GlDevice::texelsToSend(const GlTexture& texture, std::uint32_t level,
+                                   std::uint32_t firstRow, std::uint32_t,
                                    gl::TextureFormat& format) {
     textureFormat(texture.format(), format);
-    return texture.level(level).bytes.data();
+    const auto& bits = texture.level(level);
+    return bits.bytes.data() + std::size_t{firstRow} * static_cast<std::size_t>(bits.pitch);
 }
 
 void GlDevice::sendDepthRange(float nearZ, float farZ) {

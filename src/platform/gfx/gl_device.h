@@ -26,8 +26,8 @@ class GlDevice : public GlDeviceBase {
                      std::uint32_t vertexCount) override;
     void drawElements(unsigned mode, std::uint32_t count, unsigned indexType,
                       std::uintptr_t offset) override;
-    const void* texelsToSend(const GlTexture& texture, std::uint32_t level,
-                             gl::TextureFormat& format) override;
+    const void* texelsToSend(const GlTexture& texture, std::uint32_t level, std::uint32_t firstRow,
+                             std::uint32_t rowCount, gl::TextureFormat& format) override;
     void sendDepthRange(float nearZ, float farZ) override;
     void sendClearDepth(float z) override;
 

@@ -115,16 +115,27 @@ unsigned GlDeviceBase::createBufferName(GlIndexBuffer& buffer) {
     return createBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.length(), buffer.data());
 }
 
+// In bands of about a megabyte: a profile that converts texels holds one band, not the level.
 void GlDeviceBase::sendTextureLevel(const GlTexture& texture, std::uint32_t index, bool allocate) {
-    gl::TextureFormat f;
-    const void* texels = texelsToSend(texture, index, f);
     const auto& level = texture.level(index);
-    if (allocate) {
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), static_cast<GLint>(f.internalFormat),
-                     level.width, level.height, 0, f.format, f.type, texels);
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), 0, 0, level.width, level.height,
-                        f.format, f.type, texels);
+    constexpr std::size_t kBandBytes = std::size_t{1} << 20;
+    const std::size_t rowBytes = std::max<std::size_t>(1, static_cast<std::size_t>(level.pitch));
+    const auto bandRows =
+        static_cast<std::uint32_t>(std::clamp<std::size_t>(kBandBytes / rowBytes, 1, level.height));
+    for (std::uint32_t row = 0; row < level.height; row += bandRows) {
+        const std::uint32_t rows = std::min(bandRows, level.height - row);
+        gl::TextureFormat f;
+        const void* texels = texelsToSend(texture, index, row, rows, f);
+        if (allocate && row == 0) {
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index),
+                         static_cast<GLint>(f.internalFormat), level.width, level.height, 0,
+                         f.format, f.type, rows == level.height ? texels : nullptr);
+            if (rows == level.height) {
+                break;
+            }
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), 0, static_cast<GLint>(row),
+                        level.width, rows, f.format, f.type, texels);
     }
 }
 

@@ -81,8 +81,10 @@ class GlDeviceBase : public NullDevice {
     // indices of GL type `indexType` from byte `offset` on.
     virtual void drawElements(unsigned mode, std::uint32_t count, unsigned indexType,
                               std::uintptr_t offset) = 0;
-    // A texture level's texels in the profile's formats, and those formats.
+    // Rows firstRow .. firstRow + rowCount - 1 of a texture level in the profile's formats, and
+    // those formats. Levels go in bands of rows, so that a converting profile holds one band.
     virtual const void* texelsToSend(const GlTexture& texture, std::uint32_t level,
+                                     std::uint32_t firstRow, std::uint32_t rowCount,
                                      gl::TextureFormat& format) = 0;
     void sendTextureLevel(const GlTexture& texture, std::uint32_t level, bool allocate);
     // The calls whose names differ between the profiles.

@@ -138,10 +138,12 @@ bool GlesDevice::makeProgram(const gles::Stages& stages, std::string& error) {
 }
 
 const void* GlesDevice::texelsToSend(const GlTexture& texture, std::uint32_t index,
+                                     std::uint32_t firstRow, std::uint32_t rowCount,
                                      gl::TextureFormat& out) {
     const auto& level = texture.level(index);
-    const std::size_t count = std::size_t{level.width} * level.height;
-    const std::uint8_t* bytes = level.bytes.data();
+    const std::size_t count = std::size_t{level.width} * rowCount;
+    const std::uint8_t* bytes =
+        level.bytes.data() + std::size_t{firstRow} * static_cast<std::size_t>(level.pitch);
     GLenum internalFormat = GL_RGBA8, format = GL_RGBA, type = GL_UNSIGNED_BYTE;
     const Format f = texture.format();
     if (f == Format::A8R8G8B8 || f == Format::X8R8G8B8) {

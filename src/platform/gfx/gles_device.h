@@ -48,8 +48,8 @@ class GlesDevice : public GlDeviceBase {
                      std::uint32_t vertexCount) override;
     void drawElements(unsigned mode, std::uint32_t count, unsigned indexType,
                       std::uintptr_t offset) override;
-    const void* texelsToSend(const GlTexture& texture, std::uint32_t level,
-                             gl::TextureFormat& format) override;
+    const void* texelsToSend(const GlTexture& texture, std::uint32_t level, std::uint32_t firstRow,
+                             std::uint32_t rowCount, gl::TextureFormat& format) override;
     void sendDepthRange(float nearZ, float farZ) override;
     void sendClearDepth(float z) override;
 
@@ -72,7 +72,7 @@ class GlesDevice : public GlDeviceBase {
     std::size_t currentProgram = ~std::size_t{0};
     gles::Uniforms wanted;
     gles::Stages wantedStages;
-    std::vector<std::uint8_t> texels;  // a texture level converted to the ES formats
+    std::vector<std::uint8_t> texels;  // a band of a texture level converted to the ES formats
 };
 
 }  // namespace gfx

@@ -30,8 +30,10 @@ bool isJpeg(const uint8_t* data, size_t size);
 bool isBmp(const uint8_t* data, size_t size);
 bool isTga(const uint8_t* data, size_t size);
 
-bool decodePng(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason);
-bool decodeJpeg(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason);
+// PNG and JPEG give their rows to a sink as they are decoded (image_file.h); the others decode
+// whole.
+bool decodePngRows(const uint8_t* data, size_t size, ImageRowSink& sink, std::string& reason);
+bool decodeJpegRows(const uint8_t* data, size_t size, ImageRowSink& sink, std::string& reason);
 bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason);
 bool decodeTga(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason);
 

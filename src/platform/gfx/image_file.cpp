@@ -81,14 +81,37 @@ bool isTga(const uint8_t* data, size_t size) {
 
 }  // namespace image_detail
 
+namespace {
+
+// The rows into a DecodedImage.
+class ImageInMemory final : public ImageRowSink {
+  public:
+    explicit ImageInMemory(DecodedImage& out) : image(out) {}
+    bool begin(const ImageInfo& info, std::string& reason) override {
+        return image_detail::startImage(info.width, info.height, info.format, image, reason);
+    }
+    void row(const uint8_t* texels) override {
+        const size_t bytes = size_t{image.info.width} * 4;
+        std::memcpy(image.texels.data() + next * bytes, texels, bytes);
+        ++next;
+    }
+
+  private:
+    DecodedImage& image;
+    size_t next = 0;
+};
+
+}  // namespace
+
 bool decodeImage(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason) {
     using namespace image_detail;
     image = DecodedImage{};
     bool ok = false;
+    ImageInMemory sink(image);
     if (isPng(data, size)) {
-        ok = decodePng(data, size, image, reason);
+        ok = decodePngRows(data, size, sink, reason);
     } else if (isJpeg(data, size)) {
-        ok = decodeJpeg(data, size, image, reason);
+        ok = decodeJpegRows(data, size, sink, reason);
     } else if (isBmp(data, size)) {
         ok = decodeBmp(data, size, image, reason);
     } else if (isTga(data, size)) {
@@ -102,6 +125,27 @@ bool decodeImage(const uint8_t* data, size_t size, DecodedImage& image, std::str
         image = DecodedImage{};
     }
     return ok;
+}
+
+bool decodeImageRows(const uint8_t* data, size_t size, ImageRowSink& sink, std::string& reason) {
+    const bool png = image_detail::isPng(data, size);
+    if (png || image_detail::isJpeg(data, size)) {
+        const bool ok = png ? image_detail::decodePngRows(data, size, sink, reason)
+                            : image_detail::decodeJpegRows(data, size, sink, reason);
+        if (ok) {
+            reason.clear();
+        }
+        return ok;
+    }
+    DecodedImage image;
+    if (!decodeImage(data, size, image, reason) || !sink.begin(image.info, reason)) {
+        return false;
+    }
+    const size_t bytes = size_t{image.info.width} * 4;
+    for (uint32_t y = 0; y < image.info.height; ++y) {
+        sink.row(image.texels.data() + y * bytes);
+    }
+    return true;
 }
 
 bool loadImageFile(std::string_view path, DecodedImage& image, std::string& reason) {

@@ -48,6 +48,23 @@ constexpr uint64_t kMaxImageTexels = uint64_t{1} << 26;  // 8192 × 8192
 // Decodes the bytes of an image file. On failure `image` is left empty and `reason` says why.
 bool decodeImage(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason);
 
+// Takes a picture row by row as decodeImageRows decodes it.
+class ImageRowSink {
+  public:
+    virtual ~ImageRowSink() = default;
+    // The file's size and format are known (and within the limits); false, with `reason` set,
+    // stops the decoding.
+    virtual bool begin(const ImageInfo& info, std::string& reason) = 0;
+    // The next row from the top: info.width texels of B, G, R, A.
+    virtual void row(const uint8_t* texels) = 0;
+};
+
+// Decodes as decodeImage does, giving the rows to `sink` instead of keeping the picture: a JPEG
+// file, or a PNG file that is not interlaced, goes a row at a time, so that a large picture needs
+// no memory of its size here; other files are decoded whole first. On failure, after begin or
+// before it, `reason` says why and the rows given so far are to be dropped.
+bool decodeImageRows(const uint8_t* data, size_t size, ImageRowSink& sink, std::string& reason);
+
 // Reads the file through os::readFile (letter case and "\" resolved) and decodes it.
 bool loadImageFile(std::string_view path, DecodedImage& image, std::string& reason);
 

@@ -46,9 +46,10 @@ struct JpegJob {
     bool truncated;
     const uint8_t* data;
     size_t size;
-    DecodedImage* image;
+    ImageRowSink* sink;
     std::string* reason;
-    std::vector<uint8_t>* row;  // one CMYK row
+    std::vector<uint8_t>* row;   // one row as libjpeg gives it
+    std::vector<uint8_t>* bgra;  // one CMYK row converted
     char message[JMSG_LENGTH_MAX];
 };
 
@@ -127,28 +128,30 @@ bool runJpeg(JpegJob* job) {
     // A progressive file is read whole here: a truncated one or one over the memory limit is
     // refused before the texels are taken.
     jpeg_start_decompress(cinfo);
-    if (!startImage(cinfo->image_width, cinfo->image_height, grey ? Format::L8 : Format::X8R8G8B8,
-                    *job->image, *job->reason)) {
+    const ImageInfo header{cinfo->image_width, cinfo->image_height, 1, 1,
+                           grey ? Format::L8 : Format::X8R8G8B8};
+    if (!job->sink->begin(header, *job->reason)) {
         return false;
     }
     const size_t width = cinfo->output_width;
-    if (width != job->image->info.width || cinfo->output_height != job->image->info.height ||
+    if (width != header.width || cinfo->output_height != header.height ||
         cinfo->output_components != 4) {
         ERREXIT(cinfo, JERR_NOT_COMPILED);  // a layout this decoder does not ask for
     }
+    // A row at a time: the only full-size memory is what the sink keeps.
+    job->row->resize(width * 4);
     if (cmyk) {
-        job->row->resize(width * 4);
+        job->bgra->resize(width * 4);
     }
-    uint8_t* texels = job->image->texels.data();
     while (cinfo->output_scanline < cinfo->output_height) {
-        uint8_t* out = texels + size_t{cinfo->output_scanline} * width * 4;
-        JSAMPROW target = cmyk ? job->row->data() : out;
+        JSAMPROW target = job->row->data();
         if (jpeg_read_scanlines(cinfo, &target, 1) != 1) {
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
         }
         if (cmyk) {
-            cmykToBgra(job->row->data(), out, width, cinfo->saw_Adobe_marker);
+            cmykToBgra(job->row->data(), job->bgra->data(), width, cinfo->saw_Adobe_marker);
         }
+        job->sink->row(cmyk ? job->bgra->data() : job->row->data());
     }
     jpeg_finish_decompress(cinfo);
     return true;
@@ -156,14 +159,15 @@ bool runJpeg(JpegJob* job) {
 
 }  // namespace
 
-bool decodeJpeg(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason) {
-    std::vector<uint8_t> row;
+bool decodeJpegRows(const uint8_t* data, size_t size, ImageRowSink& sink, std::string& reason) {
+    std::vector<uint8_t> row, bgra;
     JpegJob job{};
     job.data = data;
     job.size = size;
-    job.image = &image;
+    job.sink = &sink;
     job.reason = &reason;
     job.row = &row;
+    job.bgra = &bgra;
     job.cinfo.err = jpeg_std_error(&job.errors);
     job.errors.error_exit = onError;
     job.errors.emit_message = onMessage;

@@ -57,8 +57,9 @@ struct PngJob {
     size_t offset;
     png_structp png;
     png_infop info;
-    DecodedImage* image;
+    ImageRowSink* sink;
     std::string* reason;
+    std::vector<uint8_t>* texels;  // one row, or the whole picture when it is interlaced
     std::vector<png_bytep>* rows;
     char message[200];
 };
@@ -95,7 +96,8 @@ Format fileFormat(int colorType, bool transparency) {
     }
 }
 
-// Decodes into B, G, R, A rows; false with job->message set when libpng gave up.
+// Decodes into B, G, R, A rows given to the sink; false with job->message set when libpng gave
+// up, or with the reason set when the picture or the sink refused.
 bool runPng(PngJob* job) {
     if (setjmp(png_jmpbuf(job->png))) {
         return false;
@@ -124,8 +126,8 @@ bool runPng(PngJob* job) {
     if (rowBytes * height > job->imageDataBytes * kMaxDeflateRatio) {
         png_error(png, "the file is too small to hold its picture");
     }
-    if (!startImage(width, height, fileFormat(colorType, transparency), *job->image,
-                    *job->reason)) {
+    const ImageInfo header{width, height, 1, 1, fileFormat(colorType, transparency)};
+    if (!job->sink->begin(header, *job->reason)) {
         return false;
     }
 
@@ -148,31 +150,46 @@ bool runPng(PngJob* job) {
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     }
     png_set_bgr(png);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t{width} * 4) {
         png_error(png, "unexpected row layout");
     }
 
-    uint8_t* texels = job->image->texels.data();
-    job->rows->resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        (*job->rows)[y] = texels + size_t{y} * width * 4;
+    const size_t rowBytes4 = size_t{width} * 4;
+    if (passes == 1) {
+        // One row at a time: the only full-size memory is what the sink keeps.
+        job->texels->resize(rowBytes4);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, job->texels->data(), nullptr);
+            job->sink->row(job->texels->data());
+        }
+    } else {
+        // Interlaced: every pass adds texels to every row, so the whole picture is kept.
+        job->texels->resize(rowBytes4 * height);
+        job->rows->resize(height);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            (*job->rows)[y] = job->texels->data() + y * rowBytes4;
+        }
+        png_read_image(png, job->rows->data());
+        for (png_uint_32 y = 0; y < height; ++y) {
+            job->sink->row((*job->rows)[y]);
+        }
     }
-    png_read_image(png, job->rows->data());
     png_read_end(png, nullptr);
     return true;
 }
 
 }  // namespace
 
-bool decodePng(const uint8_t* data, size_t size, DecodedImage& image, std::string& reason) {
+bool decodePngRows(const uint8_t* data, size_t size, ImageRowSink& sink, std::string& reason) {
     uint64_t imageDataBytes;
     if (!checkChunks(data, size, imageDataBytes, reason)) {
         return false;
     }
+    std::vector<uint8_t> texels;
     std::vector<png_bytep> rows;
-    PngJob job{data, size, imageDataBytes, 0, nullptr, nullptr, &image, &reason, &rows, {}};
+    PngJob job{data, size, imageDataBytes, 0, nullptr, nullptr, &sink, &reason, &texels, &rows, {}};
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, onError, onWarning);
     if (job.png) {
         job.info = png_create_info_struct(job.png);

@@ -50,33 +50,95 @@ uint16_t pack16(const uint8_t* t, Format format) {
 
 }  // namespace
 
+RowResizer::RowResizer(uint32_t sourceWidth, uint32_t sourceHeight, uint32_t resultWidth,
+                       uint32_t resultHeight)
+    : width(sourceWidth),
+      height(sourceHeight),
+      outWidth(resultWidth),
+      outHeight(resultHeight),
+      same(sourceWidth == resultWidth && sourceHeight == resultHeight) {
+    if (same) {
+        return;
+    }
+    x0.resize(outWidth);
+    x1.resize(outWidth);
+    for (uint32_t x = 0; x < outWidth; ++x) {
+        span(x, outWidth, width, x0[x], x1[x]);
+    }
+    sums.assign(size_t{outWidth} * 4, 0);
+    out.resize(size_t{outWidth} * 4);
+    startOutputRow();
+}
+
+void RowResizer::startOutputRow() {
+    if (outY < outHeight) {
+        span(outY, outHeight, height, y0, y1);
+    }
+}
+
+void RowResizer::add(const uint8_t* row) {
+    pending = row;
+    pendingCounted = false;
+}
+
+const uint8_t* RowResizer::takeRow() {
+    if (!pending) {
+        return nullptr;
+    }
+    if (same) {
+        const uint8_t* row = pending;
+        pending = nullptr;
+        return row;
+    }
+    // An enlarged picture takes one source row into several result rows: the pending row stays
+    // until the result row being summed no longer reaches it.
+    if (outY < outHeight && sourceY >= y0 && sourceY < y1) {
+        if (!pendingCounted) {
+            uint64_t* sum = sums.data();
+            for (uint32_t x = 0; x < outWidth; ++x, sum += 4) {
+                const uint8_t* t = pending + size_t{x0[x]} * 4;
+                for (uint32_t sx = x0[x]; sx < x1[x]; ++sx, t += 4) {
+                    sum[0] += t[0];
+                    sum[1] += t[1];
+                    sum[2] += t[2];
+                    sum[3] += t[3];
+                }
+            }
+            pendingCounted = true;
+        }
+        if (sourceY + 1 == y1) {
+            const uint64_t rows = y1 - y0;
+            uint64_t* sum = sums.data();
+            uint8_t* target = out.data();
+            for (uint32_t x = 0; x < outWidth; ++x, sum += 4, target += 4) {
+                const uint64_t count = rows * (x1[x] - x0[x]);
+                for (int c = 0; c < 4; ++c) {
+                    target[c] = static_cast<uint8_t>((sum[c] + count / 2) / count);
+                    sum[c] = 0;
+                }
+            }
+            ++outY;
+            startOutputRow();
+            pendingCounted = false;
+            return out.data();
+        }
+    }
+    pending = nullptr;
+    ++sourceY;
+    return nullptr;
+}
+
 void resizeTexels(const uint8_t* source, uint32_t width, uint32_t height, std::vector<uint8_t>& out,
                   uint32_t outWidth, uint32_t outHeight) {
     out.resize(size_t{outWidth} * outHeight * 4);
-    if (width == outWidth && height == outHeight) {
-        std::memcpy(out.data(), source, out.size());
-        return;
-    }
+    RowResizer resizer(width, height, outWidth, outHeight);
+    const size_t rowBytes = size_t{outWidth} * 4;
     uint8_t* target = out.data();
-    for (uint32_t y = 0; y < outHeight; ++y) {
-        uint32_t y0, y1;
-        span(y, outHeight, height, y0, y1);
-        for (uint32_t x = 0; x < outWidth; ++x, target += 4) {
-            uint32_t x0, x1;
-            span(x, outWidth, width, x0, x1);
-            uint64_t sum[4] = {0, 0, 0, 0};
-            for (uint32_t sy = y0; sy < y1; ++sy) {
-                const uint8_t* t = source + (size_t{sy} * width + x0) * 4;
-                for (uint32_t sx = x0; sx < x1; ++sx, t += 4) {
-                    for (int c = 0; c < 4; ++c) {
-                        sum[c] += t[c];
-                    }
-                }
-            }
-            const uint64_t count = uint64_t{y1 - y0} * (x1 - x0);
-            for (int c = 0; c < 4; ++c) {
-                target[c] = static_cast<uint8_t>((sum[c] + count / 2) / count);
-            }
+    for (uint32_t y = 0; y < height; ++y) {
+        resizer.add(source + size_t{y} * width * 4);
+        while (const uint8_t* row = resizer.takeRow()) {
+            std::memcpy(target, row, rowBytes);
+            target += rowBytes;
         }
     }
 }
