@@ -1,5 +1,6 @@
 // glTF load throughput in MB/s (the .gltf or .glb with its buffers): our reader against tinygltf
-// and assimp, on the generated scenes and the corpus's largest files. Each load reads the files
+// (parsing alone, and with the arrays built that ours ends with) and assimp, on the generated
+// scenes and the corpus's largest files. Each load reads the files
 // and frees what it built; none decodes an image in the loop (ours finds the images in its texture
 // cache after the first load, tinygltf is told not to decode them, assimp keeps them compressed).
 // The triangles counter of each reader shows that ours keeps every triangle the peers read.
@@ -118,15 +119,17 @@ void ours(benchmark::State& state, const GltfFile& file) {
     report(state, file, triangles, 0);
 }
 
-void tinygltf(benchmark::State& state, const GltfFile& file) {
+// Parsing alone, and parsing with the arrays made ready to draw (the target's row: what our load
+// does).
+void tinygltf(benchmark::State& state, const GltfFile& file, bool readyToDraw) {
     if (!ready(state, file, peers::tinygltfMissing())) {
         return;
     }
     long triangles = 0;
     for (auto _ : state) {
-        triangles = peers::tinygltfLoad(file.path);
+        triangles = peers::tinygltfLoad(file.path, readyToDraw);
     }
-    report(state, file, triangles, 2);
+    report(state, file, triangles, readyToDraw ? 2 : 0);
 }
 
 void assimp(benchmark::State& state, const GltfFile& file) {
@@ -144,7 +147,9 @@ const bool registered = [] {
     for (const GltfFile& file : files()) {
         const std::string name = "glTF load/" + file.label + "/";
         benchmark::RegisterBenchmark((name + "ours").c_str(), ours, file);
-        benchmark::RegisterBenchmark((name + "tinygltf").c_str(), tinygltf, file);
+        benchmark::RegisterBenchmark((name + "tinygltf").c_str(), tinygltf, file, false);
+        benchmark::RegisterBenchmark((name + "tinygltf ready to draw").c_str(), tinygltf, file,
+                                     true);
         benchmark::RegisterBenchmark((name + "assimp ReadFile").c_str(), assimp, file);
     }
     return true;

@@ -22,8 +22,9 @@ long lib3dsLoadMemory(const std::string& bytes);
 // Assimp::Importer::ReadFile without post-processing (3DS and glTF alike).
 long assimpReadFile(const std::string& path);
 // TinyGLTF::LoadASCIIFromFile or LoadBinaryFromFile (by the extension), images not decoded; the
-// triangles of its triangle-list primitives.
-long tinygltfLoad(const std::string& path);
+// triangles of its triangle-list primitives. readyToDraw: followed by each primitive's
+// interleaved vertex array and 32-bit index array, as an engine on tinygltf builds them.
+long tinygltfLoad(const std::string& path, bool readyToDraw);
 
 // A file opened with lib3ds for lib3ds_file_eval.
 class Lib3dsScene {
