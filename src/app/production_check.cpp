@@ -140,6 +140,13 @@ void checkScene(Script& script, const LayerDescription& layer, ResourceCache& ca
         return;
     }
     const std::string& name = layer.name;
+    if (scene.format == SceneFormat::Gltf) {
+        // glTF has a default material and its own near plane: what is left to say is the light.
+        if (scene.gltf.content.lights.empty() && !layer.ambient) {
+            warnAt(script, layer.line, "`%s` has no lights: the scene will be black", name.c_str());
+        }
+        return;
+    }
     if (scene.content.materials.empty()) {
         warnAt(script, layer.line, "`%s` has no materials: none of its meshes will be drawn",
                name.c_str());

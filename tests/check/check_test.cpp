@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "make3ds/scene_chunks.h"
+#include "makegltf/fixtures.h"
 #include "support/process.h"
 
 namespace {
@@ -97,6 +98,23 @@ TEST_F(CheckTest, FindsEveryMistakeWithItsLine) {
     // Each finding is followed by its line, for the eye.
     EXPECT_NE(result.out.find("\n    8,5 1 image ( name logo.png positon 10 20 )\n"),
               std::string::npos);
+}
+
+// A glTF file always has a material (glTF's default one); without lights and without the layer's
+// ambient it is dark but for what glows.
+TEST_F(CheckTest, AGltfSceneIsCheckedForItsLightsAlone) {
+    ASSERT_TRUE(makegltf::writeFixture("cameras.gltf", (folder / "tavara").string()));
+    write("script.txt",
+          ".track\n"
+          "0 1 scene ( name cameras.gltf camera Camera )\n"
+          "0 2 scene ( name cameras.gltf camera Camera ambient 40 40 40 )\n");
+    const auto result = check({folder.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find("script.txt:2: warning: `cameras.gltf` has no lights"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("script.txt:3:"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("has no materials"), std::string::npos) << result.out;
 }
 
 TEST_F(CheckTest, WarningsFailOnlyWhenStrict) {
