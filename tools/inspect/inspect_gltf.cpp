@@ -16,14 +16,15 @@ JsonWriter& count(JsonWriter& json, size_t n) {
     return json.value(static_cast<double>(n));
 }
 
+// A point, with -0 written as 0 (negating z to turn the axes makes many).
 JsonWriter& row(JsonWriter& json, const gfx::Matrix& m, int i) {
-    return json.numbers({m.m[i][0], m.m[i][1], m.m[i][2]});
+    return json.numbers({m.m[i][0] + 0.0f, m.m[i][1] + 0.0f, m.m[i][2] + 0.0f});
 }
 
-// A direction: the row made one long (rows of zero length stay zero).
+// A direction: the row made one long (rows of zero length stay zero), -0 written as 0.
 JsonWriter& unitRow(JsonWriter& json, const gfx::Matrix& m, int i) {
     const gfx::Vector3 v = gfx::normalize({m.m[i][0], m.m[i][1], m.m[i][2]});
-    return json.numbers({v.x, v.y, v.z});
+    return json.numbers({v.x + 0.0f, v.y + 0.0f, v.z + 0.0f});
 }
 
 const char* alphaModeName(GltfAlphaMode mode) {
