@@ -3,13 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <sstream>
 
 #include "gltf/load_gltf.h"
@@ -230,19 +227,12 @@ TEST(Inspect, EveryCorpusFileWithOnlyItsAbsentTexturesMissing) {
     }
 }
 
-// The glTF fixtures in a folder of their own, written once.
-const std::string& gltfFixture(const std::string& fileName) {
-    static const fs::path dir =
-        fs::temp_directory_path() / ("nuppeliko-inspect-gltf-" + std::to_string(::getpid()));
-    static std::map<std::string, std::string> written;
-    auto found = written.find(fileName);
-    if (found == written.end()) {
-        fs::create_directories(dir);
-        const makegltf::WriteResult result = makegltf::writeFixture(fileName, dir.string());
-        EXPECT_TRUE(result) << result.error;
-        found = written.emplace(fileName, result.path).first;
-    }
-    return found->second;
+// The glTF fixture written into the test folder; its path.
+std::string gltfFixture(const std::string& fileName) {
+    const makegltf::WriteResult result =
+        makegltf::writeFixture(fileName, dataFolder().root.string());
+    EXPECT_TRUE(result) << result.error;
+    return result.path;
 }
 
 TEST(InspectGltf, DescribesTheFixturesAndEvaluatesThemInSeconds) {
