@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "gltf/load_gltf.h"
+#include "makegltf/fixtures.h"
+#include "platform/gfx/null_device.h"
+#include "resources/resource_cache.h"
 #include "scene_files.h"
+#include "support/headless.h"
 #include "support/process.h"
 
 namespace {
@@ -218,6 +225,160 @@ TEST(Inspect, EveryCorpusFileWithOnlyItsAbsentTexturesMissing) {
         const std::string list = result.out.substr(listStart, listEnd - listStart);
         EXPECT_EQ(std::count(list.begin(), list.end(), '"') / 2 - 1, missingCount) << list;
     }
+}
+
+// The glTF fixture written into the test folder; its path.
+std::string gltfFixture(const std::string& fileName) {
+    const makegltf::WriteResult result =
+        makegltf::writeFixture(fileName, dataFolder().root.string());
+    EXPECT_TRUE(result) << result.error;
+    return result.path;
+}
+
+TEST(InspectGltf, DescribesTheFixturesAndEvaluatesThemInSeconds) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> arguments;
+        std::vector<std::string> parts;
+    };
+    const std::vector<Case> cases = {
+        // Spinner: 75 degrees about +Y at t = 1, the negated rotation of the engine's axes;
+        // Parent at (2, 0, 0) carries it to (4, 0, 0); Curve's spline gives (1, 2.5, 0).
+        {"hierarchy.gltf",
+         {"--frames", "1"},
+         {"\"format\": \"glTF\"", "\"duration\": 2", "\"vertexCount\": 24", "\"triangleCount\": 12",
+          "\"material\": null", "\"name\": \"Motion\"", "\"path\": \"rotation\"",
+          "\"interpolation\": \"CUBICSPLINE\"", "\"keys\": 3", "\"warnings\": []", "\"time\": 1",
+          "\"transform\": [0.258819044, 0, 0.965925813, 0, 0, 1, 0, 0, -0.965925813, 0, "
+          "0.258819044, 0, 4, 0, 0, 1]",
+          "\"position\": [1, 2.5, 0]"}},
+        // The seconds loop at the duration: 3 is 1.
+        {"hierarchy.gltf", {"--frames", "3"}, {"\"position\": [1, 2.5, 0]"}},
+        // Pulser's STEP scale from t = 1 and its place under Parent at (1.5, 0.5, 0) at 1.
+        {"hierarchy.gltf",
+         {"--frames", "1.5"},
+         {"\"transform\": [2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 1, 0, 1]"}},
+        {"cameras.gltf",
+         {"--frames", "0"},
+         {"\"name\": \"Glow\"", "\"emissiveFactor\": [1, 0.5, 0]", "\"type\": \"orthographic\"",
+          "\"kind\": \"camera\"", "\"camera\": \"Lens\"",
+          "\"node\": \"Camera\",\n          \"camera\": \"Lens\",\n          \"position\": [0, 0, "
+          "-5],\n          \"direction\": [0, 0, 1]",
+          "\"node\": \"Ortho\",\n          \"camera\": \"Flat\",\n          \"position\": [5, 0, "
+          "0],\n          \"direction\": [-1, 0, 0]"}},
+        {"lights.gltf",
+         {"--frames", "0"},
+         {"\"type\": \"spot\"", "\"intensity\": 20", "\"innerConeAngle\": 0.300000012",
+          "\"kind\": \"light\"", "\"light\": \"Sun\",\n          \"position\": [0, 5, 0]"}},
+        {"masked_quad.glb",
+         {},
+         {"\"alphaMode\": \"MASK\"", "\"doubleSided\": true", "\"metallic\": 0",
+          "\"baseColorTexture\": \"HalfRed\"", "\"embedded\": true"}},
+        // Node weights win over the mesh's; the animated ones at t = 1.5 are halfway.
+        {"morph.gltf",
+         {"--frames", "1.5"},
+         {"\"morphTargets\": 2", "\"weights\": [0.5, 0.5]", "\"weights\": [0, 1]"}},
+        {"skinned_strip.gltf",
+         {},
+         {"\"skinned\": true", "\"skin\": \"Skin\"", "\"kind\": \"joint\"",
+          "\"joints\": [\n        \"Root\",\n        \"Bend\"\n      ]"}},
+        // The lines are not drawn: four primitives and the reader's warning.
+        {"strip_fan.gltf",
+         {},
+         {"\"warnings\": [\n    \"mesh 0 primitive 4: points and lines are not drawn\"\n  ]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(gltfFixture(c.file));
+        const auto result = inspect(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(balanced(result.out)) << result.out;
+        for (const std::string& part : c.parts) {
+            EXPECT_TRUE(contains(result.out, part)) << part << "\n" << result.out;
+        }
+    }
+    const auto shapes = inspect({gltfFixture("strip_fan.gltf")});
+    EXPECT_EQ(std::count(shapes.out.begin(), shapes.out.end(), '{'), 1 + 1 + 4 + 1) << shapes.out;
+    // No 3DS members in a glTF description.
+    EXPECT_FALSE(contains(shapes.out, "\"segment\"")) << shapes.out;
+    EXPECT_FALSE(contains(shapes.out, "\"renderMaterials\"")) << shapes.out;
+}
+
+TEST(InspectGltf, MissingImagesAndRefusals) {
+    const std::string gltf = gltfFixture("hierarchy.gltf");
+    const fs::path dir = fs::path(gltf).parent_path();
+    // A copy whose image is a file that is not there.
+    std::ifstream in(gltf);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto images = text.rfind('}');
+    text.insert(images, ", \"images\": [{\"uri\": \"absent.png\"}]");
+    const std::string withImage = (dir / "with_image.gltf").string();
+    std::ofstream(withImage) << text;
+    const auto missing = inspect({withImage});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_TRUE(contains(missing.err, "absent.png")) << missing.err;
+    const auto ignored = inspect({"--ignore-missing-textures", withImage});
+    ASSERT_EQ(ignored.exitCode, 0) << ignored.err;
+    EXPECT_TRUE(contains(ignored.out, "\"missingTextures\": [\n    \"absent.png\"\n  ]"))
+        << ignored.out;
+
+    const std::string broken = (dir / "broken.glb").string();
+    std::ofstream(broken) << "glTF but not really";
+    const auto refused = inspect({broken});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(contains(refused.err, broken)) << refused.err;
+}
+
+// What the reader itself makes of the file: "" when it loads, else its message.
+std::string readerVerdict(const std::string& file) {
+    testing_support::startHeadlessPlatform();
+    gfx::DisplayMode mode;
+    mode.width = 64;
+    mode.height = 48;
+    gfx::NullDevice device(mode);
+    ResourceCache textures;
+    textures.setDevice(&device);
+    GltfContent content;
+    content.ignoreMissingTextures = true;
+    testing_support::MessageBoxCapture capture;
+    if (loadGltf(content, file, textures)) {
+        return "";
+    }
+    const auto texts = capture.texts();
+    return texts.empty() ? "refused without a message" : texts.front();
+}
+
+TEST(InspectGltf, EveryCorpusFileIsDescribedOrRefusedAsTheReaderDecides) {
+    const fs::path corpus = fs::path(NUPPELIKO_CORPUS) / "gltf";
+    if (!fs::exists(corpus / "INDEX.tsv")) {
+        GTEST_SKIP() << "no glTF corpus at " << corpus;
+    }
+    std::ifstream index(corpus / "INDEX.tsv");
+    std::string line;
+    std::getline(index, line);
+    size_t described = 0, refused = 0;
+    while (std::getline(index, line)) {
+        const std::string file = (corpus / line.substr(0, line.find('\t'))).string();
+        SCOPED_TRACE(file);
+        const std::string verdict = readerVerdict(file);
+        const auto result = inspect({"--frames", "0,0.7,1000", "--ignore-missing-textures", file});
+        if (verdict.empty()) {
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_TRUE(balanced(result.out));
+            EXPECT_TRUE(contains(result.out, "\"format\": \"glTF\""));
+            ++described;
+        } else {
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_TRUE(contains(result.err, verdict)) << verdict << "\n" << result.err;
+            ++refused;
+        }
+    }
+    EXPECT_GT(described, 0u);
+    EXPECT_GT(refused, 0u);
 }
 
 }  // namespace

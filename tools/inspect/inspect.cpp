@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "inspect_gltf.h"
 #include "json_writer.h"
 #include "platform/gfx/backend.h"
 #include "resources/resource_cache.h"
@@ -267,16 +268,28 @@ void describeFrames(JsonWriter& json, Scene& scene, const std::vector<float>& fr
     json.endArray();
 }
 
+// 0, or 1 when the text could not be written (said on standard error).
+int finishDescription(JsonWriter& json) {
+    if (!json.finish()) {
+        std::fprintf(stderr, "nuppeliko-inspect: cannot write the description: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string usageText() {
-    return R"(Usage: nuppeliko-inspect [--frames F1,F2,...] [--ignore-missing-textures] FILE.3ds
+    return R"(Usage: nuppeliko-inspect [--frames T1,T2,...] [--ignore-missing-textures] FILE
 
-Loads a 3DS scene with the engine's own import (textures are looked up beside the file; no
-graphics context is created) and prints it as JSON on standard output.
+Loads a 3DS scene (FILE.3ds) or a glTF 2.0 one (FILE.gltf or FILE.glb, any letter case) with
+the engine's own import (textures are looked up beside the file; no graphics context is
+created) and prints it as JSON on standard output.
 
 Options:
-  --frames F1,F2,...         evaluate the scene at these 3DS frames (wrapped at the end frame)
+  --frames T1,T2,...         evaluate the scene at these times: 3DS frames (wrapped at the end
+                             frame), or for glTF seconds (looped at the longest animation)
   --ignore-missing-textures  use a 1 x 1 white texture for each image that is absent and list
                              it under "missingTextures" instead of failing
   --help                     show this text
@@ -284,8 +297,8 @@ Options:
 Exit status: 0 success, 1 the scene could not be loaded (the loader's message is printed on
 standard error), 2 bad usage.
 
-Output, one object (vectors are [x, y, z] in the engine's y-up axes, colours [r, g, b, a],
-matrices 16 numbers row by row, used with row vectors):
+Output for a 3DS file, one object (vectors are [x, y, z] in the engine's y-up axes, colours
+[r, g, b, a], matrices 16 numbers row by row, used with row vectors):
   "file"             the path given
   "segment"          {"startFrame", "endFrame"}
   "materials"        [{"name", "mapFlags", "ambient", "diffuse", "specular", "shininess",
@@ -311,6 +324,43 @@ matrices 16 numbers row by row, used with row vectors):
   "frames"           [{"frame", "nodes": [{"name", "transform", "position"}] (every node of the
                        hierarchy, parents first), "cameras": [{"name", "fov", "roll",
                        "target"}] (target: the target node's position, else the file's point)}]
+
+Output for a glTF file, one object in the engine's left-handed axes (glTF's with z negated:
+a camera or light looks along its node's +z), metres, linear colours, angles in radians:
+  "file"             the path given
+  "format"           "glTF"
+  "duration"         seconds: the longest animation's (all loop together at it)
+  "images"           [{"name", "path" (empty when embedded), "mimeType", "embedded"}]
+  "materials"        [{"name", "baseColorFactor", "emissiveFactor", "metallic",
+                       "roughness", "alphaMode" (OPAQUE, MASK, BLEND), "alphaCutoff",
+                       "doubleSided", "baseColorTexture", "emissiveTexture" (the image's
+                       name, else its path, else "image N"; or null)}]
+  "meshes"           [{"name", "primitives": [{"vertexCount", "triangleCount" (strips and
+                       fans unrolled; primitives of points or lines are left out, warned),
+                       "material" (its name, or null: glTF's default material),
+                       "materialIndex" (-1: the default), "hasNormals" (false: flat normals
+                       were made), "skinned", "morphTargets"}]}]
+  "skins"            [{"name", "joints": [node names]}]
+  "cameras"          [{"name", "type" (perspective, orthographic), "yfov", "aspectRatio"
+                       (0: the viewport's), "xmag", "ymag", "znear", "zfar" (0: infinite)}]
+  "lights"           [{"name", "type" (directional, point, spot), "color", "intensity"
+                       (candela, or lux when directional), "range" (0: unlimited),
+                       "innerConeAngle", "outerConeAngle"}]
+  "nodes"            the default scene's roots, every node below its parent:
+                       [{"name", "index" (in the file), "kind" (mesh, camera, light, joint,
+                       empty: the first that applies), "mesh", "skin", "camera", "light"
+                       (names, each only when the node has one), "children": [...]}]
+  "animations"       [{"name", "duration", "channels": [{"node", "nodeIndex", "path"
+                       (translation, rotation, scale, weights), "interpolation" (LINEAR,
+                       STEP, CUBICSPLINE), "keys"}]}]
+  "warnings"         what the file holds that is not drawn, one line each (also printed on
+                       standard error)
+  "missingTextures"  the images replaced by white (with --ignore-missing-textures)
+  "frames"           [{"time" (seconds), "nodes": [{"name", "index", "transform" (world),
+                       "position", "weights" (morphed nodes only)}] (every node of the scene,
+                       parents first), "cameras": [{"node", "camera", "position",
+                       "direction", "up"}], "lights": [{"node", "light", "position",
+                       "direction"}]}]
 )";
 }
 
@@ -354,6 +404,7 @@ int inspectScene(const InspectOptions& options, ResourceCache& textures, std::FI
     textures.setPrefix(folder);
     Scene scene;
     scene.content.ignoreMissingTextures = options.ignoreMissingTextures;
+    scene.gltf.content.ignoreMissingTextures = options.ignoreMissingTextures;
     scene.setFolder(folder);
     if (!scene.load(fileName, textures)) {
         return 1;
@@ -361,6 +412,11 @@ int inspectScene(const InspectOptions& options, ResourceCache& textures, std::FI
     JsonWriter json(out);
     json.beginObject();
     json.key("file").value(options.file);
+    if (scene.format == SceneFormat::Gltf) {
+        describeGltf(json, scene, options);
+        json.endObject();
+        return finishDescription(json);
+    }
     json.key("segment").beginObject();
     json.key("startFrame").value(scene.content.startFrame);
     json.key("endFrame").value(scene.content.endFrame);
@@ -380,10 +436,5 @@ int inspectScene(const InspectOptions& options, ResourceCache& textures, std::FI
     }
     describeFrames(json, scene, options.frames);
     json.endObject();
-    if (!json.finish()) {
-        std::fprintf(stderr, "nuppeliko-inspect: cannot write the description: %s\n",
-                     std::strerror(errno));
-        return 1;
-    }
-    return 0;
+    return finishDescription(json);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// nuppeliko-inspect: loads a 3DS file with the engine's own import on the null device and
+// nuppeliko-inspect: loads a 3DS or glTF file with the engine's own import on the null device and
 // describes it as JSON (see usageText for the format).
 //
 //   InspectOptions options;
@@ -14,7 +14,7 @@
 class ResourceCache;
 
 struct InspectOptions {
-    std::vector<float> frames;  // 3DS frames to evaluate
+    std::vector<float> frames;  // to evaluate: 3DS frames, or glTF seconds
     bool ignoreMissingTextures = false;
     std::string file;
 };
