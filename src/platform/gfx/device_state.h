@@ -74,6 +74,7 @@ struct DeviceState {
     IndexBuffer* indices = nullptr;
     std::uint32_t baseVertex = 0;
 
+    std::uint32_t value(RenderSlot slot) const { return render[static_cast<int>(slot)]; }
     std::uint32_t get(RenderState state) const;
     bool set(RenderState state, std::uint32_t value);  // false for an unknown state
     std::uint32_t get(std::uint32_t stage, TextureStageState state) const;

@@ -21,10 +21,6 @@ bool differs(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) != 0;
 }
 
-std::uint32_t renderValue(const DeviceState& s, RenderSlot slot) {
-    return s.render[static_cast<int>(slot)];
-}
-
 void toFloats(std::uint32_t argb, float out[4]) {
     out[0] = ((argb >> 16) & 0xFF) / 255.0f;
     out[1] = ((argb >> 8) & 0xFF) / 255.0f;
@@ -140,25 +136,25 @@ void GlDevice::sendRenderStates() {
     sendSharedRenderStates();
     auto changed = [&](RenderSlot slot) { return renderChanged(slot); };
     if (changed(RenderSlot::AlphaTestEnable)) {
-        enable(GL_ALPHA_TEST, renderValue(state, RenderSlot::AlphaTestEnable) != 0);
+        enable(GL_ALPHA_TEST, state.value(RenderSlot::AlphaTestEnable) != 0);
     }
     if (changed(RenderSlot::AlphaFunc) || changed(RenderSlot::AlphaRef)) {
-        glAlphaFunc(gl::compareFunction(renderValue(state, RenderSlot::AlphaFunc)),
-                    (renderValue(state, RenderSlot::AlphaRef) & 0xFF) / 255.0f);
+        glAlphaFunc(gl::compareFunction(state.value(RenderSlot::AlphaFunc)),
+                    (state.value(RenderSlot::AlphaRef) & 0xFF) / 255.0f);
         ++counted.stateChanges;
     }
     if (changed(RenderSlot::NormalizeNormals)) {
-        enable(GL_NORMALIZE, renderValue(state, RenderSlot::NormalizeNormals) != 0);
+        enable(GL_NORMALIZE, state.value(RenderSlot::NormalizeNormals) != 0);
     }
     if (changed(RenderSlot::Ambient)) {
         float ambient[4];
-        toFloats(renderValue(state, RenderSlot::Ambient), ambient);
+        toFloats(state.value(RenderSlot::Ambient), ambient);
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
         ++counted.stateChanges;
     }
     if (changed(RenderSlot::LocalViewer)) {
         glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER,
-                      renderValue(state, RenderSlot::LocalViewer) ? GL_TRUE : GL_FALSE);
+                      state.value(RenderSlot::LocalViewer) ? GL_TRUE : GL_FALSE);
         ++counted.stateChanges;
     }
     // Fog is only ever switched off by the engine and has no mode here: nothing to send.
@@ -168,8 +164,8 @@ void GlDevice::sendRenderStates() {
 void GlDevice::sendLighting(bool screenSpace) {
     const std::uint32_t fvf = state.vertexFormat;
     const bool lighting =
-        !screenSpace && (fvf & kFvfNormal) && renderValue(state, RenderSlot::Lighting) != 0;
-    const std::uint32_t specular = renderValue(state, RenderSlot::SpecularEnable) ? 1 : 0;
+        !screenSpace && (fvf & kFvfNormal) && state.value(RenderSlot::Lighting) != 0;
+    const std::uint32_t specular = state.value(RenderSlot::SpecularEnable) ? 1 : 0;
     if (shared.everything || lighting != sent->lighting) {
         lighting ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
         sent->lighting = lighting;

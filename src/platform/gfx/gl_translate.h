@@ -19,6 +19,18 @@ GLenum textureWrap(std::uint32_t address);
 GLenum minFilter(std::uint32_t minification, std::uint32_t mip);
 GLenum magFilter(std::uint32_t magnification);
 
+// A colour's or a vector's three components into a uniform's floats.
+inline void copy3(const ColorValue& c, float out[3]) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+}
+inline void copy3(const Vector3& v, float out[3]) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+
 struct TextureFormat {
     GLenum internalFormat = 0, format = 0, type = 0;
 };

@@ -10,22 +10,6 @@ namespace gfx::pixel {
 
 namespace {
 
-std::uint32_t renderValue(const DeviceState& s, RenderSlot slot) {
-    return s.render[static_cast<int>(slot)];
-}
-
-void copy3(const ColorValue& c, float out[3]) {
-    out[0] = c.r;
-    out[1] = c.g;
-    out[2] = c.b;
-}
-
-void copy3(const Vector3& v, float out[3]) {
-    out[0] = v.x;
-    out[1] = v.y;
-    out[2] = v.z;
-}
-
 // The cosine of half a full cone angle; angles past a half turn open the cone fully.
 float halfAngleCosine(float fullAngle) {
     return std::cos(std::clamp(fullAngle * 0.5f, 0.0f, 3.14159265f));
@@ -41,22 +25,22 @@ void lightsFor(const DeviceState& state, Lights& out) {
         const int n = out.count++;
         if (l.type == LightType::Directional) {
             const Vector3 toLight = {-l.direction.x, -l.direction.y, -l.direction.z};
-            copy3(normalize(transformNormal(toLight, state.view)), out.position[n]);
+            gl::copy3(normalize(transformNormal(toLight, state.view)), out.position[n]);
             out.position[n][3] = 0;
         } else {
-            copy3(transformCoord(l.position, state.view), out.position[n]);
+            gl::copy3(transformCoord(l.position, state.view), out.position[n]);
             out.position[n][3] = 1;
         }
         if (l.type == LightType::Spot) {
-            copy3(normalize(transformNormal(l.direction, state.view)), out.spot[n]);
+            gl::copy3(normalize(transformNormal(l.direction, state.view)), out.spot[n]);
             out.spot[n][3] = 1;
             out.shape[n][0] = halfAngleCosine(l.phi);
             out.shape[n][1] = halfAngleCosine(l.theta);
         }
         // No window for a range of 0, FLT_MAX, infinity or NaN.
         out.shape[n][2] = l.range > 0 && l.range < FLT_MAX ? 1 / l.range : 0;
-        copy3(l.diffuse, out.diffuse[n]);
-        copy3(l.specular, out.specular[n]);
+        gl::copy3(l.diffuse, out.diffuse[n]);
+        gl::copy3(l.specular, out.specular[n]);
     }
 }
 
@@ -64,9 +48,8 @@ void lightsFor(const DeviceState& state, Lights& out) {
 
 bool drawsPerPixel(const DeviceState& state) {
     const std::uint32_t fvf = state.vertexFormat;
-    return renderValue(state, RenderSlot::PixelLighting) != 0 &&
-           renderValue(state, RenderSlot::Lighting) != 0 && (fvf & kFvfXyzRhw) == 0 &&
-           (fvf & kFvfNormal) != 0;
+    return state.value(RenderSlot::PixelLighting) != 0 && state.value(RenderSlot::Lighting) != 0 &&
+           (fvf & kFvfXyzRhw) == 0 && (fvf & kFvfNormal) != 0;
 }
 
 void uniformsFor(const DeviceState& state, std::uint32_t width, std::uint32_t height,
@@ -78,27 +61,27 @@ void uniformsFor(const DeviceState& state, std::uint32_t width, std::uint32_t he
     lightsFor(state, out.lights);
 
     const Material& m = state.material;
-    const bool specular = renderValue(state, RenderSlot::SpecularEnable) != 0;
+    const bool specular = state.value(RenderSlot::SpecularEnable) != 0;
     Surface& s = out.surface;
     s.diffuse[0] = m.diffuse.r;
     s.diffuse[1] = m.diffuse.g;
     s.diffuse[2] = m.diffuse.b;
     s.diffuse[3] = m.diffuse.a;
-    copy3(m.ambient, s.ambient);
-    copy3(specular ? m.specular : ColorValue{}, s.specular);
-    copy3(m.emissive, s.emissive);
+    gl::copy3(m.ambient, s.ambient);
+    gl::copy3(specular ? m.specular : ColorValue{}, s.specular);
+    gl::copy3(m.emissive, s.emissive);
     s.power = m.power > 0 ? m.power : 0;  // also for NaN
     // Packed ARGB, each channel taken as linear.
-    const std::uint32_t ambient = renderValue(state, RenderSlot::Ambient);
+    const std::uint32_t ambient = state.value(RenderSlot::Ambient);
     s.sceneAmbient[0] = ((ambient >> 16) & 0xFF) / 255.0f;
     s.sceneAmbient[1] = ((ambient >> 8) & 0xFF) / 255.0f;
     s.sceneAmbient[2] = (ambient & 0xFF) / 255.0f;
 
     AlphaTest& a = out.alphaTest;
-    a.function = renderValue(state, RenderSlot::AlphaTestEnable)
-                     ? static_cast<int>(renderValue(state, RenderSlot::AlphaFunc))
+    a.function = state.value(RenderSlot::AlphaTestEnable)
+                     ? static_cast<int>(state.value(RenderSlot::AlphaFunc))
                      : static_cast<int>(Compare::Always);
-    a.reference = (renderValue(state, RenderSlot::AlphaRef) & 0xFF) / 255.0f;
+    a.reference = (state.value(RenderSlot::AlphaRef) & 0xFF) / 255.0f;
 }
 
 }  // namespace gfx::pixel
