@@ -123,22 +123,10 @@ void Scene::render(gfx::Device& device) {
     device.setRenderState(RenderState::AlphaBlendEnable, 0);
 
     const std::uint32_t linear = toValue(gfx::TextureFilter::Linear);
-    const std::uint32_t modulate = toValue(gfx::TextureOp::Modulate);
     device.setTextureStageState(0, TextureStageState::MipFilter, linear);
     device.setTextureStageState(0, TextureStageState::MinFilter, linear);
     device.setTextureStageState(0, TextureStageState::MagFilter, linear);
-    device.setTextureStageState(0, TextureStageState::TexCoordIndex, 0);
-    device.setTextureStageState(0, TextureStageState::ColorOp, modulate);
-    device.setTextureStageState(0, TextureStageState::ColorArg1, toValue(gfx::TextureArg::Texture));
-    device.setTextureStageState(0, TextureStageState::ColorArg2, toValue(gfx::TextureArg::Diffuse));
-    device.setTextureStageState(0, TextureStageState::AlphaOp, modulate);
-    device.setTextureStageState(0, TextureStageState::AlphaArg1, toValue(gfx::TextureArg::Texture));
-    device.setTextureStageState(0, TextureStageState::AlphaArg2, toValue(gfx::TextureArg::Diffuse));
-    const std::uint32_t disable = toValue(gfx::TextureOp::Disable);
-    device.setTextureStageState(1, TextureStageState::ColorOp, disable);
-    device.setTextureStageState(1, TextureStageState::AlphaOp, disable);
-    device.setTexture(0, nullptr);
-    bindTexture(textures, 0, nullptr);
+    setModulatingStages(device, textures);
 
     setLights(device);
     if (ambientArgb) {
