@@ -1,7 +1,6 @@
 #include "io3ds/chunk_reader.h"
 
 #include <cerrno>
-
 #include <cstdio>
 #include <cstring>
 
