@@ -120,6 +120,31 @@ void gather(const std::uint8_t* base, std::uint64_t stride, std::uint32_t count,
     const std::uint32_t size = componentSize(a.componentType);
     const std::uint64_t column = columnStride(a);
     const std::uint32_t components = a.components();
+    if constexpr (std::is_same_v<Out, std::uint32_t>) {
+        // Scalar indices, the bulk of most files, a loop per component type.
+        if (components == 1) {
+            switch (a.componentType) {
+                case 5125:
+                    if (stride == 4 && outStride == 1) {
+                        std::memcpy(out, base, std::size_t{count} * 4);
+                        return;
+                    }
+                    break;
+                case 5123:
+                    for (std::uint32_t e = 0; e < count; ++e) {
+                        out[outStride * e] = load<std::uint16_t>(base + stride * e);
+                    }
+                    return;
+                case 5121:
+                    for (std::uint32_t e = 0; e < count; ++e) {
+                        out[outStride * e] = base[stride * e];
+                    }
+                    return;
+                default:
+                    break;
+            }
+        }
+    }
     if constexpr (std::is_same_v<Out, float>) {
         // Floats, the usual case, are copied as they are: a row of them per element.
         if (a.componentType == 5126) {
