@@ -19,6 +19,7 @@
 #include "platform/gfx/null_device.h"
 #include "resources/resource_cache.h"
 #include "support/generated_gltf.h"
+#include "support/load_rows.h"
 #include "support/platform.h"
 
 namespace {
@@ -66,27 +67,11 @@ std::vector<GltfFile> files() {
 }
 
 bool ready(benchmark::State& state, const GltfFile& file, const std::string& missingPeer) {
-    if (!missingPeer.empty()) {
-        state.SkipWithError(missingPeer.c_str());
-        return false;
-    }
-    if (file.path.empty()) {
-        state.SkipWithError("the generated scene could not be written");
-        return false;
-    }
-    return true;
+    return bench::readyToLoad(state, file.path, missingPeer);
 }
 
 void report(benchmark::State& state, const GltfFile& file, long triangles, double target) {
-    if (triangles < 0) {
-        state.SkipWithError("the reader failed");
-        return;
-    }
-    state.SetBytesProcessed(state.iterations() * file.bytes);
-    state.counters["triangles"] = static_cast<double>(triangles);
-    if (target > 0) {
-        state.counters["at_least"] = target;
-    }
+    bench::reportLoad(state, file.bytes, "triangles", triangles, target);
 }
 
 long triangleCount(const GltfContent& content) {

@@ -15,35 +15,19 @@
 #include "io3ds/scene_content.h"
 #include "peers/peers.h"
 #include "resources/resource_cache.h"
+#include "support/load_rows.h"
 #include "support/scene_files.h"
 
 namespace {
 
 using bench::SceneFile;
 
-// Skips the benchmark, and says why, unless the file and the peer are there.
 bool ready(benchmark::State& state, const SceneFile& file, const std::string& missingPeer) {
-    if (!missingPeer.empty()) {
-        state.SkipWithError(missingPeer.c_str());
-        return false;
-    }
-    if (file.path.empty()) {
-        state.SkipWithError("the generated scene could not be written");
-        return false;
-    }
-    return true;
+    return bench::readyToLoad(state, file.path, missingPeer);
 }
 
 void report(benchmark::State& state, const SceneFile& file, long faces, double target) {
-    if (faces < 0) {
-        state.SkipWithError("the reader failed");
-        return;
-    }
-    state.SetBytesProcessed(state.iterations() * bench::fileSize(file.path));
-    state.counters["faces"] = static_cast<double>(faces);
-    if (target > 0) {
-        state.counters["at_least"] = target;
-    }
+    bench::reportLoad(state, bench::fileSize(file.path), "faces", faces, target);
 }
 
 void ours(benchmark::State& state, const SceneFile& file) {

@@ -7,22 +7,12 @@
 
 #include "gltf/gltf_content.h"
 #include "gltf/load_gltf.h"
+#include "headless_device.h"
 #include "memory_file.h"
-#include "platform/gfx/null_device.h"
 #include "resources/resource_cache.h"
-
-namespace {
-
-gfx::NullDevice* device = nullptr;
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startHeadless();
-    gfx::DisplayMode mode;
-    mode.width = 64;
-    mode.height = 48;
-    device = new gfx::NullDevice(mode);
     return 0;
 }
 
@@ -32,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One cache per input, so that nothing of one file stays for the next; image files named
     // by the input are looked up nowhere and stand in as white.
     ResourceCache textures;
-    textures.setDevice(device);
+    textures.setDevice(&fuzz::headlessDevice());
     GltfContent content;
     content.ignoreMissingTextures = true;
     loadGltf(content, file.path(), textures);

@@ -6,23 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "headless_device.h"
 #include "memory_file.h"
-#include "platform/gfx/null_device.h"
 #include "resources/resource_cache.h"
 #include "scene/scene.h"
 
-namespace {
-
-gfx::NullDevice* device = nullptr;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startHeadless();
-    gfx::DisplayMode mode;
-    mode.width = 64;
-    mode.height = 48;
-    device = new gfx::NullDevice(mode);
     return 0;
 }
 
@@ -31,20 +21,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(data, size);
     // One cache per input, so that nothing of one file stays for the next. Image names in the
     // file are looked up nowhere: every texture stands in as white.
+    gfx::NullDevice& device = fuzz::headlessDevice();
     ResourceCache textures;
-    textures.setDevice(device);
+    textures.setDevice(&device);
     textures.setPrefix("/nonexistent/");
     Scene scene;
     scene.content.ignoreMissingTextures = true;
     scene.setFolder(file.folder());
     if (scene.load(file.name(), textures)) {
-        scene.prepare(*device);
+        scene.prepare(device);
         if (!scene.content.cameras.empty()) {
             scene.findCamera(scene.content.cameras.front()->name);
         }
         for (float seconds : {0.0f, 0.4f, 1000.0f}) {
             scene.setTime(seconds);
-            scene.render(*device);
+            scene.render(device);
         }
     }
     return 0;

@@ -27,10 +27,6 @@ gfx::Vector3 row(const gfx::Matrix& m, int i) {
     return {m.m[i][0], m.m[i][1], m.m[i][2]};
 }
 
-float determinant3(const gfx::Matrix& m) {
-    return gfx::dot(row(m, 0), gfx::cross(row(m, 1), row(m, 2)));
-}
-
 // Left-handed, depth 0..1, the far plane at infinity: what perspectiveFovLH tends to as zFar
 // grows.
 gfx::Matrix infinitePerspective(float fovY, float aspect, float zNear) {
@@ -270,7 +266,7 @@ void GltfScene::drawBatch(gfx::Device& device, const GltfBatch& batch) {
     device.setTransform(gfx::TransformState::World, m);
     // A mirroring matrix turns the screen winding of every face over: the faces to keep are then
     // the ones the default culling drops.
-    const bool mirrored = determinant3(m) < 0.0f;
+    const bool mirrored = gfx::mirrors(m);
     const auto front = mirrored ? gfx::Cull::Clockwise : gfx::Cull::CounterClockwise;
     const auto back = mirrored ? gfx::Cull::CounterClockwise : gfx::Cull::Clockwise;
     const auto triangles = gfx::PrimitiveType::TriangleList;

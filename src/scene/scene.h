@@ -89,6 +89,11 @@ class Scene : public Resource {
     void setTime(float seconds);
     // Lights, camera, then every material's batches. Allocates nothing.
     void render(gfx::Device& device);
+    // True when the scene draws with the texture (a 3DS material's map or reflection, a glTF
+    // image).
+    bool usesTexture(const Texture* texture) const;
+    // The files the scene read besides its own (a glTF's buffers and images), as opened.
+    const std::vector<std::string>& filesBeside() const { return gltf.content.files; }
 
     std::vector<std::unique_ptr<RenderMaterial>> renderMaterials;
     std::unique_ptr<gfx::VertexBuffer> vertexBuffer;

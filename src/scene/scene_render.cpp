@@ -17,14 +17,6 @@ namespace {
 constexpr float kDegrees = 0.017453292f;
 constexpr std::uint32_t kVertexSize = 32;
 
-// True when the matrix's linear part has a negative determinant.
-bool mirrors(const Matrix& m) {
-    const float determinant = m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[1][2] * m.m[2][1]) -
-                              m.m[0][1] * (m.m[1][0] * m.m[2][2] - m.m[1][2] * m.m[2][0]) +
-                              m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]);
-    return determinant < 0.0f;
-}
-
 }  // namespace
 
 void Scene::prepare(gfx::Device& device) {
@@ -89,6 +81,20 @@ void Scene::prepare(gfx::Device& device) {
     vertexBuffer->unlock();
     backVertexBuffer->unlock();
     indexBuffer->unlock();
+}
+
+bool Scene::usesTexture(const Texture* texture) const {
+    for (const auto& material : renderMaterials) {
+        if (material->texture == texture || material->reflectionTexture == texture) {
+            return true;
+        }
+    }
+    for (const GltfImage& image : gltf.content.images) {
+        if (image.texture == texture) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Scene::findCamera(std::string_view cameraName) {
@@ -252,7 +258,7 @@ void Scene::drawFaces(gfx::Device& device, const DrawBatch& batch, const Matrix&
     // A world matrix that mirrors (a negative scale key) turns every triangle's winding on
     // screen: the other side is culled, so the mesh is still seen from outside. Its normals
     // mirror with it and keep pointing out.
-    const bool mirrored = mirrors(world);
+    const bool mirrored = gfx::mirrors(world);
     const auto frontCull = toValue(mirrored ? gfx::Cull::Clockwise : gfx::Cull::CounterClockwise);
     const auto backCull = toValue(mirrored ? gfx::Cull::CounterClockwise : gfx::Cull::Clockwise);
     if (twoSided) {

@@ -93,8 +93,9 @@ TEST(GltfPicture, MirroredBackFacingAndBlendedSquaresAreLit) {
         const int py = static_cast<int>((1 - p.y) * 0.5f * static_cast<float>(height));
         return scene_test::rgbOf(pixels[static_cast<size_t>(py * width + px)]);
     };
-    auto text = [](const Rgb& c) {
-        return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+    auto text = [](const Rgb& pixel) {
+        return std::to_string(pixel.r) + " " + std::to_string(pixel.g) + " " +
+               std::to_string(pixel.b);
     };
 
     const Rgb red = at(-2.0f, 0, 0);

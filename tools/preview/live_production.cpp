@@ -30,7 +30,7 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 // A glTF scene's buffers and images beside it: a change to one is a change to the scene. Names
 // below the data folder, as the changes are given.
 bool readsAny(const Scene& scene, const std::vector<std::string>& names) {
-    for (const std::string& path : scene.gltf.content.files) {
+    for (const std::string& path : scene.filesBeside()) {
         const bool inData = path.compare(0, kDataFolder.size(), kDataFolder) == 0;
         if (inData && contains(names, path.substr(kDataFolder.size()))) {
             return true;
@@ -229,16 +229,8 @@ bool LiveProduction::rebuild(const ProductionDescription& production,
     std::vector<std::unique_ptr<Scene>> oldScenes;
     for (auto& scene : old.scenes) {
         bool keep = !contains(names, scene->name) && !readsAny(*scene, names);
-        auto dropsTexture = [&](const Texture* texture) {
-            return std::find(droppedTextures.begin(), droppedTextures.end(), texture) !=
-                   droppedTextures.end();
-        };
-        for (const auto& material : scene->renderMaterials) {
-            keep = keep && !dropsTexture(material->texture) &&
-                   !dropsTexture(material->reflectionTexture);
-        }
-        for (const GltfImage& image : scene->gltf.content.images) {
-            keep = keep && !dropsTexture(image.texture);
+        for (const Texture* texture : droppedTextures) {
+            keep = keep && !scene->usesTexture(texture);
         }
         if (keep) {
             scene->textures = &next->textures;

@@ -22,9 +22,7 @@ bool differs(const T& a, const T& b) {
 }
 
 void toFloats(std::uint32_t argb, float out[4]) {
-    out[0] = ((argb >> 16) & 0xFF) / 255.0f;
-    out[1] = ((argb >> 8) & 0xFF) / 255.0f;
-    out[2] = (argb & 0xFF) / 255.0f;
+    gl::unpackRgb(argb, out);
     out[3] = ((argb >> 24) & 0xFF) / 255.0f;
 }
 

@@ -31,6 +31,13 @@ inline void copy3(const Vector3& v, float out[3]) {
     out[2] = v.z;
 }
 
+// A packed ARGB colour's red, green and blue as 0..1.
+inline void unpackRgb(std::uint32_t argb, float out[3]) {
+    out[0] = ((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = ((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = (argb & 0xFF) / 255.0f;
+}
+
 struct TextureFormat {
     GLenum internalFormat = 0, format = 0, type = 0;
 };

@@ -64,10 +64,7 @@ void uniformsFor(const DeviceState& state, std::uint32_t width, std::uint32_t he
     l.localViewer = state.value(RenderSlot::LocalViewer) != 0;
     // Unlit vertices add their own specular colour when specular is on.
     l.vertexSpecular = !l.enabled && specular && (fvf & kFvfSpecular);
-    const std::uint32_t ambient = state.value(RenderSlot::Ambient);
-    l.sceneAmbient[0] = ((ambient >> 16) & 0xFF) / 255.0f;
-    l.sceneAmbient[1] = ((ambient >> 8) & 0xFF) / 255.0f;
-    l.sceneAmbient[2] = (ambient & 0xFF) / 255.0f;
+    gl::unpackRgb(state.value(RenderSlot::Ambient), l.sceneAmbient);
 
     if (l.enabled) {
         lightsFor(state, out.lights);

@@ -182,4 +182,11 @@ Vector3 transformNormal(const Vector3& v, const Matrix& m) {
             v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2]};
 }
 
+bool mirrors(const Matrix& m) {
+    const Vector3 x{m.m[0][0], m.m[0][1], m.m[0][2]};
+    const Vector3 y{m.m[1][0], m.m[1][1], m.m[1][2]};
+    const Vector3 z{m.m[2][0], m.m[2][1], m.m[2][2]};
+    return dot(x, cross(y, z)) < 0.0f;
+}
+
 }  // namespace gfx

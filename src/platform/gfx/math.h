@@ -31,6 +31,8 @@ Matrix lookAtLH(const Vector3& eye, const Vector3& at, const Vector3& up);
 Matrix perspectiveFovLH(float fovY, float aspect, float zNear, float zFar);
 // False (and `out` untouched) when the matrix has no inverse; the determinant if asked for.
 bool inverse(const Matrix& m, Matrix& out, float* determinant = nullptr);
+// True when the matrix's linear part (its upper 3 × 3) has a negative determinant: it mirrors.
+bool mirrors(const Matrix& m);
 // The unit vector; the zero vector when the squared length is not above 1e-10.
 Vector3 normalize(const Vector3& v);
 

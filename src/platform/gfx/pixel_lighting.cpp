@@ -72,10 +72,7 @@ void uniformsFor(const DeviceState& state, std::uint32_t width, std::uint32_t he
     gl::copy3(m.emissive, s.emissive);
     s.power = m.power > 0 ? m.power : 0;  // also for NaN
     // Packed ARGB, each channel taken as linear.
-    const std::uint32_t ambient = state.value(RenderSlot::Ambient);
-    s.sceneAmbient[0] = ((ambient >> 16) & 0xFF) / 255.0f;
-    s.sceneAmbient[1] = ((ambient >> 8) & 0xFF) / 255.0f;
-    s.sceneAmbient[2] = (ambient & 0xFF) / 255.0f;
+    gl::unpackRgb(state.value(RenderSlot::Ambient), s.sceneAmbient);
 
     AlphaTest& a = out.alphaTest;
     a.function = state.value(RenderSlot::AlphaTestEnable)
