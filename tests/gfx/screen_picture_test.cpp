@@ -208,12 +208,13 @@ TEST_F(ScreenPicture, LargeTexturesArriveWholeThroughTheirUploadBands) {
     const Case cases[] = {
         {Format::A8R8G8B8,
          [](int block) {
-             return 0xFF000000u | std::uint32_t(block * 32) << 16 | 0xFF - block * 32;
+             return 0xFF000000u | std::uint32_t(block * 32) << 16 | (0xFF - block * 32);
          },
          [](int block) {
              return Rgb{block * 32, 0, 255 - block * 32};
          }},
-        {Format::R5G6B5, [](int block) { return std::uint32_t(block * 4) << 11 | 31u - block * 4; },
+        {Format::R5G6B5,
+         [](int block) { return std::uint32_t(block * 4) << 11 | (31u - block * 4); },
          [](int block) {
              return Rgb{(block * 4 * 255 + 15) / 31, 0, ((31 - block * 4) * 255 + 15) / 31};
          }}};
