@@ -34,12 +34,10 @@ __attribute__((format(printf, 3, 4))) void warnAt(Script& script, int number, co
     if (!line) {
         return;
     }
-    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    script.warnWith(*line, format, args);
     va_end(args);
-    script.warn(*line, "%s", text);
 }
 
 std::string withoutDoubleSlashes(std::string path) {

@@ -16,6 +16,7 @@
 // `warnings` and changes nothing that plays:
 //   for (const ScriptWarning& w : script.warnings) printf("%d: %s\n", w.line, w.message.c_str());
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -92,6 +93,8 @@ class Script {
     // Adds a warning for the line (printf-style text); nothing is shown.
     void warn(const ScriptLine& line, const char* format, ...)
         __attribute__((format(printf, 3, 4)));
+    void warnWith(const ScriptLine& line, const char* format, va_list args)
+        __attribute__((format(printf, 3, 0)));
     // Warns about the token at index when it does not read as the number it looks like: a
     // decimal comma, a fraction where whole numbers are read, a missing value, a word. `what`
     // names the value ("time", the key).

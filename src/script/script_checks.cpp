@@ -57,6 +57,13 @@ std::string warningLine(const ScriptWarning& warning, const std::string& file) {
 }
 
 void Script::warn(const ScriptLine& line, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    warnWith(line, format, args);
+    va_end(args);
+}
+
+void Script::warnWith(const ScriptLine& line, const char* format, va_list args) {
     // Bounded, however many mistakes a file holds: the first ones are what an author reads.
     if (warnings.size() >= kMaxWarnings) {
         if (warnings.size() == kMaxWarnings) {
@@ -65,10 +72,7 @@ void Script::warn(const ScriptLine& line, const char* format, ...) {
         return;
     }
     char text[1024];
-    va_list args;
-    va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
     warnings.push_back({line.number + 1, line.text.substr(0, kMaxWarningText), text});
 }
 
