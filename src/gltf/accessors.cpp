@@ -353,6 +353,17 @@ bool GltfReader::readAccessor(std::int32_t index, Out* out, std::uint64_t outStr
     return true;
 }
 
+const std::uint8_t* GltfReader::storedElements(std::int32_t index, std::uint64_t& stride) const {
+    const GltfAccessor& a = accessor(index);
+    if (a.view < 0 || a.sparse) {
+        return nullptr;
+    }
+    const GltfBufferView& view = views[static_cast<size_t>(a.view)];
+    stride = view.stride ? view.stride : elementSize(a);
+    return reinterpret_cast<const std::uint8_t*>(buffers[view.buffer].data()) + view.offset +
+           a.offset;
+}
+
 bool GltfReader::spendOn(std::int32_t index, std::uint64_t values) {
     if (values > budget) {
         setContext("accessor", static_cast<size_t>(index));

@@ -40,6 +40,15 @@ bool readTimes(GltfReader& reader, const JsonValue& object, GltfSampler& sampler
     if (!reader.readFloats(input, sampler.times)) {
         return false;
     }
+    const std::vector<float>& times = sampler.times;
+    bool increasing = true;
+    for (size_t k = 1; k < times.size(); ++k) {
+        increasing &= times[k] > times[k - 1];
+    }
+    if (increasing && allFinite(times)) {
+        return true;
+    }
+    // The first fault in key order is the one told.
     for (size_t k = 0; k < sampler.times.size(); ++k) {
         const float t = sampler.times[k];
         if (!std::isfinite(t)) {
@@ -72,10 +81,8 @@ bool readValues(GltfReader& reader, std::int32_t output, GltfPath path, std::int
         return false;
     }
     sampler.components = components;
-    for (const float value : sampler.values) {
-        if (!std::isfinite(value)) {
-            return reader.fail("a key value is not finite");
-        }
+    if (!allFinite(sampler.values)) {
+        return reader.fail("a key value is not finite");
     }
     if (path == GltfPath::Translation) {
         for (size_t i = 2; i < sampler.values.size(); i += 3) {

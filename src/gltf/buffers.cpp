@@ -27,26 +27,28 @@ bool readBuffer(GltfReader& reader, const JsonValue& buffer, size_t index,
             return false;
         }
         std::string reason;
-        std::string& data = reader.externalBuffers[index];
         if (isDataUri(uri)) {
             std::string mimeType;
+            std::string& data = reader.decodedBuffers[index];
             if (!decodeDataUri(uri, mimeType, data, reason)) {
                 return reader.fail(reason);
             }
+            bytes = data;
         } else {
             std::string file;
             if (!relativeFile(uri, file, reason)) {
                 return reader.fail(reason);
             }
+            os::FileBytes& data = reader.bufferFiles[index];
             if (!os::readFile(reader.folder + file, data)) {
                 const std::string& why = os::lastFileError();
                 return reader.fail("its file " + file + " cannot be read" +
                                    (why.empty() ? std::string() : " (" + why + ")"));
             }
-            reader.budget += data.size() * 64;  // the file is part of what was given
+            reader.budget += data.size * 64;  // the file is part of what was given
             reader.content.files.push_back(reader.folder + file);
+            bytes = data.view();
         }
-        bytes = data;
     }
     if (bytes.size() < length) {
         return reader.fail("it holds " + std::to_string(bytes.size()) +
@@ -65,7 +67,8 @@ bool readBuffers(GltfReader& reader) {
     }
     const std::uint32_t count = list ? list->count : 0;
     reader.buffers.resize(count);
-    reader.externalBuffers.resize(count);
+    reader.decodedBuffers.resize(count);
+    reader.bufferFiles.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         reader.setContext("buffer", i);
         const JsonValue& buffer = reader.doc.item(*list, i);

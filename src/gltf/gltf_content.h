@@ -76,7 +76,6 @@ struct GltfImage {
     std::string name;
     std::string path;  // the file's path as the texture cache takes it; empty when embedded
     std::string mimeType;
-    std::vector<std::uint8_t> bytes;   // embedded images only
     const Texture* texture = nullptr;  // owned by the resource cache; null only without a device
 };
 

@@ -6,6 +6,7 @@
 //   GltfReader reader(content, textures, path);
 //   if (!reader.read(fileBytes)) ... reader.error ...;
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "gltf/gltf_content.h"
 #include "gltf/json.h"
+#include "platform/os/files.h"
 
 class ResourceCache;
 
@@ -81,6 +83,11 @@ class GltfReader {
     const GltfAccessor& accessor(std::int32_t index) const {
         return accessors[static_cast<size_t>(index)];
     }
+    // Where an accessor's elements are stored, `stride` bytes apart, for reading them in place;
+    // null when they need more than that (no buffer view, or sparse values).
+    const std::uint8_t* storedElements(std::int32_t accessor, std::uint64_t& stride) const;
+    // spend() for an accessor's values, a failure naming the accessor.
+    bool spendOn(std::int32_t accessor, std::uint64_t values);
     // Takes `elements` values off the work budget; fails when the file asks for more than it
     // holds in proportion.
     bool spend(std::uint64_t elements);
@@ -92,10 +99,15 @@ class GltfReader {
     JsonDocument doc;
     std::string_view binChunk;
     bool hasBinChunk = false;
-    std::vector<std::string> externalBuffers;  // buffer files, kept while reading
+    // Buffers that are not the GLB chunk, kept while reading: data: URIs decoded, files read.
+    std::vector<std::string> decodedBuffers;
+    std::vector<os::FileBytes> bufferFiles;
     std::vector<std::string_view> buffers;
     std::vector<GltfBufferView> views;
     std::vector<GltfAccessor> accessors;
+    // Per image: its bytes when it is embedded (in a buffer, or a data: URI decoded here).
+    std::vector<std::string_view> embeddedImages;
+    std::vector<std::string> decodedImages;
     std::vector<std::int32_t> textureImages;    // per glTF texture: its image, -1 none
     std::vector<std::int32_t> textureSamplers;  // per glTF texture: its sampler, -1 none
     std::vector<GltfTextureRef> samplers;       // the wrap and filter fields only
@@ -106,8 +118,6 @@ class GltfReader {
     bool checkAsset();
     template <typename Out, typename Convert>
     bool readAccessor(std::int32_t index, Out* out, std::uint64_t outStride, Convert convert);
-    // spend() for an accessor's values, a failure naming the accessor.
-    bool spendOn(std::int32_t index, std::uint64_t values);
 
     const char* contextKind = nullptr;
     size_t contextIndex = 0;
@@ -124,6 +134,16 @@ bool readSkins(GltfReader& reader);
 bool readAnimations(GltfReader& reader);
 bool readScenes(GltfReader& reader);
 bool loadImages(GltfReader& reader);
+
+// Whether no value is NaN or infinite, without a branch a value: key and vertex data run to
+// megabytes.
+inline bool allFinite(const std::vector<float>& values) {
+    bool finite = true;
+    for (const float value : values) {
+        finite &= std::isfinite(value);
+    }
+    return finite;
+}
 
 // The engine's axes: z negated (see gltf_content.h).
 inline Vector3 toEngine(float x, float y, float z) {

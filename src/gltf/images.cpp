@@ -34,8 +34,9 @@ bool loadImages(GltfReader& reader) {
             }
         } else {
             const std::string name = reader.path + "#" + std::to_string(i);
-            image.texture = reader.textures.loadTextureFromMemory(name, image.bytes.data(),
-                                                                  image.bytes.size(), true);
+            const std::string_view bytes = reader.embeddedImages[i];
+            image.texture = reader.textures.loadTextureFromMemory(
+                name, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), true);
         }
         // The cache has shown its message; without a device nothing is drawn anyway.
         if (!image.texture && reader.textures.device) {

@@ -95,9 +95,11 @@ bool JsonDocument::fail(const char* reason) {
 }
 
 void JsonDocument::skipSpace() {
+    // Every byte above the space is not white space: one comparison for most.
     while (at < source.size()) {
         const char c = source[at];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+        if (static_cast<unsigned char>(c) > ' ' ||
+            (c != ' ' && c != '\t' && c != '\n' && c != '\r')) {
             break;
         }
         ++at;
@@ -121,8 +123,9 @@ bool JsonDocument::parse(std::string_view text, std::string& error) {
         error = "the JSON text starts with a byte order mark";
         return false;
     }
-    values.reserve(text.size() / 8 + 16);
-    slots.reserve(text.size() / 8 + 16);
+    // Room for the values of a typical glTF text (numbers a few bytes each), grown when more.
+    values.reserve(text.size() / 4 + 16);
+    slots.reserve(text.size() / 4 + 16);
     values.emplace_back();  // the root's place
     skipSpace();
     const std::uint32_t root = parseValue(0);
@@ -411,13 +414,14 @@ const JsonValue* JsonDocument::member(const JsonValue& object, std::string_view 
     if (object.type != JsonType::Object) {
         return nullptr;
     }
-    const JsonValue* found = nullptr;
-    for (std::uint32_t i = 0; i < object.count; ++i) {
-        if (memberKey(object, i) == key) {
-            found = &memberValue(object, i);
+    // From the last member: the first match is the one that wins.
+    for (std::uint32_t i = object.count; i-- > 0;) {
+        const JsonValue& name = values[slots[object.first + 2 * i]];
+        if (name.count == key.size() && text(name) == key) {
+            return &memberValue(object, i);
         }
     }
-    return found;
+    return nullptr;
 }
 
 std::string_view JsonDocument::text(const JsonValue& value) const {

@@ -10,7 +10,7 @@
 
 bool loadGltf(GltfContent& content, std::string_view path, ResourceCache& textures) {
     const std::string name(path);
-    std::string bytes;
+    os::FileBytes bytes;
     if (!os::readFile(path, bytes)) {
         // The box keeps its text; the reason goes to the log and standard error.
         const std::string& reason = os::lastFileError();
@@ -22,7 +22,7 @@ bool loadGltf(GltfContent& content, std::string_view path, ResourceCache& textur
         return false;
     }
     GltfReader reader(content, textures, path);
-    if (!reader.read(bytes)) {
+    if (!reader.read(bytes.view())) {
         // An image that failed to load has been shown by the texture cache already.
         if (!reader.error.empty()) {
             showError("Could not read glTF file %s: %s", name.c_str(), reader.error.c_str());

@@ -32,7 +32,8 @@ bool readSampler(GltfReader& reader, const JsonValue& object, GltfTextureRef& sa
     return true;
 }
 
-bool readImage(GltfReader& reader, const JsonValue& object, GltfImage& image) {
+bool readImage(GltfReader& reader, const JsonValue& object, GltfImage& image,
+               std::string_view& embedded, std::string& decoded) {
     std::string_view uri;
     std::int32_t view = -1;
     if (!reader.stringField(object, "name", image.name) ||
@@ -48,17 +49,16 @@ bool readImage(GltfReader& reader, const JsonValue& object, GltfImage& image) {
     std::string reason;
     if (view >= 0) {
         const GltfBufferView& v = reader.views[static_cast<size_t>(view)];
-        const std::string_view bytes = reader.buffers[v.buffer].substr(v.offset, v.length);
-        image.bytes.assign(bytes.begin(), bytes.end());
+        embedded = reader.buffers[v.buffer].substr(v.offset, v.length);
     } else if (isDataUri(uri)) {
-        std::string mimeType, bytes;
-        if (!decodeDataUri(uri, mimeType, bytes, reason)) {
+        std::string mimeType;
+        if (!decodeDataUri(uri, mimeType, decoded, reason)) {
             return reader.fail(reason);
         }
         if (image.mimeType.empty()) {
             image.mimeType = mimeType;
         }
-        image.bytes.assign(bytes.begin(), bytes.end());
+        embedded = decoded;
     } else {
         std::string file;
         if (!relativeFile(uri, file, reason)) {
@@ -170,13 +170,16 @@ bool readMaterials(GltfReader& reader) {
     }
     const std::uint32_t imageCount = images ? images->count : 0;
     reader.content.images.resize(imageCount);
+    reader.embeddedImages.resize(imageCount);
+    reader.decodedImages.resize(imageCount);
     for (std::uint32_t i = 0; i < imageCount; ++i) {
         reader.setContext("image", i);
         const JsonValue& object = reader.doc.item(*images, i);
         if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
         }
-        if (!readImage(reader, object, reader.content.images[i])) {
+        if (!readImage(reader, object, reader.content.images[i], reader.embeddedImages[i],
+                       reader.decodedImages[i])) {
             return false;
         }
     }

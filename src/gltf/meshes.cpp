@@ -1,8 +1,10 @@
 // Meshes: each drawn primitive into one vertex list and a triangle list in the engine's axes,
 // with flat normals (unwelded vertices) where the file gives none.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "gltf/gltf_reader.h"
@@ -70,10 +72,8 @@ bool readAttributes(GltfReader& reader, const JsonValue& primitive, const JsonVa
             (out.uv >= 0 && !reader.readFloats(out.uv, out.uvs))) {
             return false;
         }
-        for (const float value : out.positions) {
-            if (!std::isfinite(value)) {
-                return reader.fail("POSITION holds a value that is not finite");
-            }
+        if (!allFinite(out.positions)) {
+            return reader.fail("POSITION holds a value that is not finite");
         }
     }
     std::int32_t joints;
@@ -115,6 +115,75 @@ Vector3 vectorAt(const std::vector<float>& values, std::uint32_t i) {
     return toEngine(values[i * 3], values[i * 3 + 1], values[i * 3 + 2]);
 }
 
+template <typename T>
+T loadAt(const std::uint8_t* at) {
+    T value;
+    std::memcpy(&value, at, sizeof(T));
+    return value;
+}
+
+// A float attribute's elements as stored; false when they need decoding (integers, sparse
+// values, no buffer view). An absent attribute (-1) leaves `at` null.
+struct StoredFloats {
+    const std::uint8_t* at = nullptr;
+    std::uint64_t stride = 0;
+};
+
+bool storedFloats(const GltfReader& reader, std::int32_t accessor, StoredFloats& out) {
+    if (accessor < 0) {
+        return true;
+    }
+    out.at = reader.storedElements(accessor, out.stride);
+    return out.at && reader.accessor(accessor).componentType == 5126;
+}
+
+// Positions, normals and uvs into the vertices (which have room for them) in the engine's axes,
+// in one pass when all three are floats as stored, the bulk of every file.
+bool readVertices(GltfReader& reader, const Attributes& in, std::vector<GltfVertex>& vertices) {
+    StoredFloats position, normal, uv;
+    if (storedFloats(reader, in.position, position) && storedFloats(reader, in.normal, normal) &&
+        storedFloats(reader, in.uv, uv)) {
+        const std::uint64_t n = in.count;
+        if (!reader.spendOn(in.position, 3 * n) || !reader.spendOn(in.normal, 3 * n) ||
+            (in.uv >= 0 && !reader.spendOn(in.uv, 2 * n))) {
+            return false;
+        }
+        bool finite = true;
+        for (std::uint32_t i = 0; i < in.count; ++i) {
+            const std::uint8_t* p = position.at + position.stride * i;
+            const std::uint8_t* m = normal.at + normal.stride * i;
+            GltfVertex& vertex = vertices[i];
+            vertex.position = {loadAt<float>(p), loadAt<float>(p + 4), -loadAt<float>(p + 8)};
+            vertex.normal = {loadAt<float>(m), loadAt<float>(m + 4), -loadAt<float>(m + 8)};
+            if (uv.at) {
+                const std::uint8_t* t = uv.at + uv.stride * i;
+                vertex.u = loadAt<float>(t);
+                vertex.v = loadAt<float>(t + 4);
+            }
+            const Vector3 q = vertex.position;
+            finite &= std::isfinite(q.x) & std::isfinite(q.y) & std::isfinite(q.z);
+        }
+        return finite || reader.fail("POSITION holds a value that is not finite");
+    }
+    // Any other types: each accessor decoded straight into the vertices, eight floats apart.
+    static_assert(offsetof(GltfVertex, normal) == 12 && offsetof(GltfVertex, u) == 24);
+    float* floats = reinterpret_cast<float*>(vertices.data());
+    if (!reader.readFloatsInto(in.position, floats, 8) ||
+        !reader.readFloatsInto(in.normal, floats + 3, 8) ||
+        (in.uv >= 0 && !reader.readFloatsInto(in.uv, floats + 6, 8))) {
+        return false;
+    }
+    for (GltfVertex& vertex : vertices) {
+        const Vector3 p = vertex.position;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            return reader.fail("POSITION holds a value that is not finite");
+        }
+        vertex.position.z = -p.z;
+        vertex.normal.z = -vertex.normal.z;
+    }
+    return true;
+}
+
 // Fills the primitive from its attributes: vertex i of the list is source[i] (all vertices once
 // when the file has normals, each corner on its own for flat normals).
 bool buildPrimitive(GltfReader& reader, const Attributes& in, std::vector<std::uint32_t>& corners,
@@ -125,21 +194,8 @@ bool buildPrimitive(GltfReader& reader, const Attributes& in, std::vector<std::u
     auto source = [&](size_t i) { return flat ? corners[i] : static_cast<std::uint32_t>(i); };
     out.vertices.resize(count);
     if (!flat && count > 0) {
-        // Straight from the accessors into the vertices, eight floats apart.
-        static_assert(offsetof(GltfVertex, normal) == 12 && offsetof(GltfVertex, u) == 24);
-        float* floats = reinterpret_cast<float*>(out.vertices.data());
-        if (!reader.readFloatsInto(in.position, floats, 8) ||
-            !reader.readFloatsInto(in.normal, floats + 3, 8) ||
-            (in.uv >= 0 && !reader.readFloatsInto(in.uv, floats + 6, 8))) {
+        if (!readVertices(reader, in, out.vertices)) {
             return false;
-        }
-        for (GltfVertex& vertex : out.vertices) {
-            const Vector3 p = vertex.position;
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-                return reader.fail("POSITION holds a value that is not finite");
-            }
-            vertex.position.z = -p.z;
-            vertex.normal.z = -vertex.normal.z;
         }
         out.indices = std::move(corners);
     } else if (flat) {
@@ -197,6 +253,95 @@ bool buildPrimitive(GltfReader& reader, const Attributes& in, std::vector<std::u
     return true;
 }
 
+// A triangle list's corners from indices stored as T, each triangle rewound on the way; the
+// largest index read, the incomplete last triangle's included.
+template <typename T>
+std::uint32_t rewoundList(const std::uint8_t* at, std::uint64_t stride, std::uint32_t count,
+                          std::uint32_t* corners) {
+    std::uint32_t most = 0;
+    const std::uint32_t whole = count / 3 * 3;
+    for (std::uint32_t i = 0; i < whole; i += 3) {
+        const std::uint32_t a = loadAt<T>(at + stride * i);
+        const std::uint32_t b = loadAt<T>(at + stride * (i + 1));
+        const std::uint32_t c = loadAt<T>(at + stride * (i + 2));
+        corners[i] = a;
+        corners[i + 1] = c;
+        corners[i + 2] = b;
+        most = std::max(most, std::max(a, std::max(b, c)));
+    }
+    for (std::uint32_t i = whole; i < count; ++i) {
+        most = std::max(most, std::uint32_t{loadAt<T>(at + stride * i)});
+    }
+    return most;
+}
+
+// A list of stored indices, the bulk of every file, in one pass; false when it needs the general
+// path (other storage, or an index past the vertices, which that path names).
+bool readStoredList(GltfReader& reader, std::int32_t indices, std::uint32_t vertexCount,
+                    std::vector<std::uint32_t>& corners, bool& read) {
+    read = false;
+    std::uint64_t stride = 0;
+    const std::uint8_t* at = reader.storedElements(indices, stride);
+    const GltfAccessor& a = reader.accessor(indices);
+    if (!at || (a.componentType != 5121 && a.componentType != 5123 && a.componentType != 5125)) {
+        return true;
+    }
+    if (!reader.spendOn(indices, a.count)) {
+        return false;
+    }
+    corners.resize(a.count / 3 * 3);
+    const std::uint32_t most =
+        a.componentType == 5121   ? rewoundList<std::uint8_t>(at, stride, a.count, corners.data())
+        : a.componentType == 5123 ? rewoundList<std::uint16_t>(at, stride, a.count, corners.data())
+                                  : rewoundList<std::uint32_t>(at, stride, a.count, corners.data());
+    read = a.count == 0 || most < vertexCount;
+    return true;
+}
+
+// The primitive's triangles (mode 4, 5 or 6) as a list of corners in the engine's winding.
+bool readCorners(GltfReader& reader, std::uint64_t mode, std::int32_t indices,
+                 std::uint32_t vertexCount, std::vector<std::uint32_t>& corners) {
+    std::vector<std::uint32_t> points;
+    if (indices >= 0) {
+        const GltfAccessor& a = reader.accessor(indices);
+        if (a.rows != 1 || a.columns != 1) {
+            return reader.fail("its indices are not scalars");
+        }
+        bool read = false;
+        if (mode == 4 && !readStoredList(reader, indices, vertexCount, corners, read)) {
+            return false;
+        }
+        if (read) {
+            return true;
+        }
+        if (!reader.readUnsigned(indices, points)) {
+            return false;
+        }
+        for (const std::uint32_t index : points) {
+            if (index >= vertexCount) {
+                return reader.fail("index " + std::to_string(index) + " is past the " +
+                                   std::to_string(vertexCount) + " vertices");
+            }
+        }
+    } else {
+        points.resize(vertexCount);
+        for (std::uint32_t i = 0; i < vertexCount; ++i) {
+            points[i] = i;
+        }
+    }
+    if (mode == 4) {
+        // A list is rewound where it is.
+        points.resize(points.size() / 3 * 3);
+        for (size_t i = 0; i < points.size(); i += 3) {
+            std::swap(points[i + 1], points[i + 2]);
+        }
+        corners = std::move(points);
+    } else {
+        appendTriangles(static_cast<std::uint32_t>(mode), points, corners);
+    }
+    return true;
+}
+
 bool readPrimitive(GltfReader& reader, const JsonValue& primitive, size_t meshIndex,
                    size_t primitiveIndex, GltfMesh& mesh, size_t& targetCount, bool& drawn) {
     drawn = false;
@@ -236,37 +381,9 @@ bool readPrimitive(GltfReader& reader, const JsonValue& primitive, size_t meshIn
     if (!readAttributes(reader, primitive, *attributes, texCoord, in, targetCount)) {
         return false;
     }
-    std::vector<std::uint32_t> points;
-    if (indices >= 0) {
-        const GltfAccessor& a = reader.accessor(indices);
-        if (a.rows != 1 || a.columns != 1) {
-            return reader.fail("its indices are not scalars");
-        }
-        if (!reader.readUnsigned(indices, points)) {
-            return false;
-        }
-        for (const std::uint32_t index : points) {
-            if (index >= in.count) {
-                return reader.fail("index " + std::to_string(index) + " is past the " +
-                                   std::to_string(in.count) + " vertices");
-            }
-        }
-    } else {
-        points.resize(in.count);
-        for (std::uint32_t i = 0; i < in.count; ++i) {
-            points[i] = i;
-        }
-    }
     std::vector<std::uint32_t> corners;
-    if (mode == 4) {
-        // A list is rewound where it is.
-        points.resize(points.size() / 3 * 3);
-        for (size_t i = 0; i < points.size(); i += 3) {
-            std::swap(points[i + 1], points[i + 2]);
-        }
-        corners = std::move(points);
-    } else {
-        appendTriangles(static_cast<std::uint32_t>(mode), points, corners);
+    if (!readCorners(reader, mode, indices, in.count, corners)) {
+        return false;
     }
     // What is built is paid for too: unwelded corners copy every attribute and target.
     const std::uint64_t built = in.normal < 0 ? corners.size() : in.count;

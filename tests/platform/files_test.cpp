@@ -66,4 +66,27 @@ TEST_F(CaseInsensitivePaths, ReadingWholeIsBounded) {
     EXPECT_EQ(os::lastFileError(), "not a regular file (a device)");
 }
 
+// The large-buffer form reads what the string form reads, and is bounded the same way.
+TEST_F(CaseInsensitivePaths, BothWholeReadsAgree) {
+    std::string large(200000, '\0');
+    for (size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>(i * 7 + i / 256);
+    }
+    std::ofstream(root / "tavara" / "large.bin", std::ios::binary) << large;
+    std::ofstream(root / "tavara" / "empty.bin");
+    for (const char* name : {"tavara/large.bin", "tavara/empty.bin", "tavara/maps/WOOD.jpg"}) {
+        std::string text;
+        os::FileBytes bytes;
+        ASSERT_TRUE(os::readFile(at(name), text)) << name;
+        ASSERT_TRUE(os::readFile(at(name), bytes)) << name;
+        EXPECT_EQ(bytes.view(), text) << name;
+    }
+    os::FileBytes bytes;
+    EXPECT_FALSE(os::readFile(at("tavara/large.bin"), bytes, 199999));
+    EXPECT_EQ(os::lastFileError(), "larger than the 199999 bytes that are read whole");
+    EXPECT_EQ(bytes.size, 0u);
+    EXPECT_FALSE(os::readFile("/dev/zero", bytes));
+    EXPECT_FALSE(os::readFile(at("tavara/dir.3ds"), bytes));
+}
+
 }  // namespace

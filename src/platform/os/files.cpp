@@ -71,6 +71,36 @@ bool findEntry(const std::string& folder, const std::string& name, std::string& 
     return matched;
 }
 
+std::string tooLarge(std::size_t limit) {
+    return "larger than the " + std::to_string(limit) + " bytes that are read whole";
+}
+
+// Opens `path` for a whole read and tells its size; null when it cannot be opened or is larger
+// than `limit`.
+std::FILE* openWhole(std::string_view path, std::size_t limit, std::size_t& size) {
+    std::FILE* file = openFile(path, "rb");
+    if (!file) {
+        return nullptr;
+    }
+    struct stat info = {};
+    size = ::fstat(::fileno(file), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    if (size > limit) {
+        fileError = tooLarge(limit);
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+bool closeRead(std::FILE* file) {
+    const bool ok = !std::ferror(file);
+    if (!ok) {
+        fileError = std::strerror(errno);
+    }
+    std::fclose(file);
+    return ok;
+}
+
 }  // namespace
 
 std::string resolvePath(std::string_view path) {
@@ -159,36 +189,49 @@ std::FILE* openFile(std::string_view path, const char* mode) {
 
 bool readFile(std::string_view path, std::string& contents, std::size_t limit) {
     contents.clear();
-    std::FILE* file = openFile(path, "rb");
+    std::size_t size = 0;
+    std::FILE* file = openWhole(path, limit, size);
     if (!file) {
         return false;
     }
-    struct stat info = {};
-    if (::fstat(::fileno(file), &info) == 0 && static_cast<std::uint64_t>(info.st_size) > limit) {
-        fileError = "larger than the " + std::to_string(limit) + " bytes that are read whole";
-        std::fclose(file);
-        return false;
-    }
-    contents.reserve(static_cast<std::size_t>(info.st_size));
-    // The size is checked again while reading: the file may grow in between.
+    // Straight into the string (a large fread bypasses stdio's buffer), then in chunks for as
+    // long as the file grows while it is read, up to the limit.
+    contents.resize(size);
+    std::size_t count = std::fread(contents.data(), 1, size, file);
+    contents.resize(count);
     char buffer[65536];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    while (count == size && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         if (count > limit - contents.size()) {
-            fileError = "larger than the " + std::to_string(limit) + " bytes that are read whole";
+            fileError = tooLarge(limit);
             contents.clear();
             std::fclose(file);
             return false;
         }
         contents.append(buffer, count);
+        size = count;
     }
-    const bool ok = !std::ferror(file);
-    if (!ok) {
-        fileError = std::strerror(errno);
+    if (!closeRead(file)) {
         contents.clear();
+        return false;
     }
-    std::fclose(file);
-    return ok;
+    return true;
+}
+
+bool readFile(std::string_view path, FileBytes& contents, std::size_t limit) {
+    contents = {};
+    std::size_t size = 0;
+    std::FILE* file = openWhole(path, limit, size);
+    if (!file) {
+        return false;
+    }
+    // What the file held when it was opened: bytes added meanwhile are not read.
+    contents.data.reset(new char[size > 0 ? size : 1]);
+    contents.size = std::fread(contents.data.get(), 1, size, file);
+    if (!closeRead(file)) {
+        contents = {};
+        return false;
+    }
+    return true;
 }
 
 const std::string& lastFileError() {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,18 @@ std::FILE* openFile(std::string_view path, const char* mode);
 // or is larger.
 bool readFile(std::string_view path, std::string& contents,
               std::size_t limit = std::size_t{1} << 30);
+
+// A large file's bytes in memory that the read fills, not cleared first: for the buffers of
+// scenes, which are read once and decoded from.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+
+    std::string_view view() const { return {data.get(), size}; }
+};
+
+// The whole file as readFile() reads it, into `contents`.
+bool readFile(std::string_view path, FileBytes& contents, std::size_t limit = std::size_t{1} << 30);
 
 // Why the last openFile or readFile of this thread failed ("Permission denied", "a folder, not
 // a file", ...); empty after a success.
