@@ -22,8 +22,9 @@ packages=(
   libgtk-3-dev librsvg2-common
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang
-  # an independent glTF 2.0 reader, linked by the glTF writer's tests alone
-  libtinygltf-dev
+  # independent glTF 2.0 readers: tinygltf, linked by the glTF writer's tests alone, and assimp,
+  # whose animation keys the scene tests compare the evaluation with
+  libtinygltf-dev libassimp-dev
   # sanitizer and fuzz builds: clang's runtimes, llvm-symbolizer for the reports
   libclang-rt-14-dev llvm
   xvfb xauth xdotool openbox x11-utils
@@ -37,10 +38,10 @@ packages=(
   chromium chromium-driver
 )
 
-# Benchmark-only: the 3DS and glTF readers the benchmarks measure against (scripts/bench.sh asks
-# for them; tinygltf is in the list above for the glTF writer's tests). The engine never links
+# Benchmark-only: the 3DS reader the benchmarks measure against (scripts/bench.sh asks for it;
+# the glTF readers they measure are in the list above for the tests). The engine never links
 # them.
-bench_packages=(lib3ds-dev libassimp-dev)
+bench_packages=(lib3ds-dev)
 # The documentation's Blender pictures (scripts/blender_pictures.sh): Debian's Blender, and numpy,
 # which its glTF exporter needs but the blender package only recommends.
 blender_packages=(blender python3-numpy)
