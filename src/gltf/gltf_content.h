@@ -67,6 +67,14 @@ struct GltfMaterial {
     GltfAlphaMode alphaMode = GltfAlphaMode::Opaque;
     float alphaCutoff = 0.5f;
     bool doubleSided = false;
+
+    // The emissive texture is drawn when it reads the set the vertices carry (the base colour
+    // texture's) and its factor is not black.
+    bool drawsEmissiveTexture() const {
+        return emissiveTexture.image >= 0 &&
+               emissiveTexture.texCoord == baseColorTexture.texCoord &&
+               (emissiveFactor[0] > 0.0f || emissiveFactor[1] > 0.0f || emissiveFactor[2] > 0.0f);
+    }
 };
 
 // An image of the file (every one is loaded, used or not): a file beside the glTF (relative URI

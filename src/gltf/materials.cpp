@@ -145,6 +145,26 @@ bool readMaterial(GltfReader& reader, const JsonValue& object, GltfMaterial& mat
     return reader.error.empty();
 }
 
+// The device adds the emissive texture as it is, in the one coordinate set the vertices carry.
+void warnOfEmissiveTexture(GltfReader& reader, size_t index, const GltfMaterial& material) {
+    const GltfTextureRef& emissive = material.emissiveTexture;
+    if (emissive.image < 0) {
+        return;
+    }
+    const std::string where = "material " + std::to_string(index) + ": its emissive texture ";
+    if (emissive.texCoord != material.baseColorTexture.texCoord) {
+        reader.content.warnings.push_back(
+            where + "reads TEXCOORD_" + std::to_string(emissive.texCoord) +
+            ", the base colour TEXCOORD_" + std::to_string(material.baseColorTexture.texCoord) +
+            ": it is not drawn");
+    } else if (material.drawsEmissiveTexture() &&
+               (material.emissiveFactor[0] != 1.0f || material.emissiveFactor[1] != 1.0f ||
+                material.emissiveFactor[2] != 1.0f)) {
+        reader.content.warnings.push_back(
+            where + "is drawn at full strength: its emissive factor (and strength) is not applied");
+    }
+}
+
 }  // namespace
 
 bool readMaterials(GltfReader& reader) {
@@ -214,9 +234,11 @@ bool readMaterials(GltfReader& reader) {
         if (object.type != JsonType::Object) {
             return reader.fail("it is not an object");
         }
-        if (!readMaterial(reader, object, reader.content.materials[i])) {
+        GltfMaterial& material = reader.content.materials[i];
+        if (!readMaterial(reader, object, material)) {
             return false;
         }
+        warnOfEmissiveTexture(reader, i, material);
     }
     return true;
 }

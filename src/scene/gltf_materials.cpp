@@ -5,13 +5,14 @@
 //   power    = 2 / roughness⁴ − 2, clamped to 1 .. 512      (the Blinn-Phong lobe as wide as
 //                                                            the GGX one of that roughness)
 //   ambient  = diffuse                                      (lit by the layer's ambient key)
-//   emissive = emissiveFactor (the device tints it with the base colour texture too); the
-//              emissive texture is not drawn (one texture stage is lit)
+//   emissive = emissiveFactor (the device tints it with the base colour texture too); with an
+//              emissive texture that texture instead, added on stage 1 as it is (the device
+//              cannot scale it by the factor)
 //   alpha    = baseColorFactor.a                            (× the texture's alpha)
 //
-// The metallic-roughness and normal textures and occlusion are not used. The base colour
-// texture is bound with its sampler: wrapS/T as the addressing, the filters as given (linear
-// with linear mip filtering when not given).
+// The metallic-roughness and normal textures and occlusion are not used. The base colour and
+// emissive textures are bound with their samplers: wrapS/T as the addressing, the filters as
+// given (linear with linear mip filtering when not given).
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,14 @@ std::uint32_t addressOf(std::uint32_t wrap) {
     }
 }
 
-void setFilters(const GltfTextureRef& ref, GltfRenderMaterial& out) {
+// The texture of the reference with its sampler's addressing and filters.
+GltfStageTexture stageTexture(const GltfTextureRef& ref, const GltfContent& content) {
+    GltfStageTexture out;
+    if (ref.image >= 0 && static_cast<std::size_t>(ref.image) < content.images.size()) {
+        out.texture = content.images[static_cast<std::size_t>(ref.image)].texture;
+    }
+    out.addressU = addressOf(ref.wrapS);
+    out.addressV = addressOf(ref.wrapT);
     const std::uint32_t point = gfx::toValue(gfx::TextureFilter::Point);
     const std::uint32_t linear = gfx::toValue(gfx::TextureFilter::Linear);
     const std::uint32_t none = gfx::toValue(gfx::TextureFilter::None);
@@ -62,6 +70,7 @@ void setFilters(const GltfTextureRef& ref, GltfRenderMaterial& out) {
             out.mipFilter = linear;
             break;
     }
+    return out;
 }
 
 float clamp01(float value) {
@@ -98,13 +107,14 @@ GltfRenderMaterial renderMaterialOf(const GltfMaterial& material, const GltfCont
                   std::max(finiteOr(material.emissiveFactor[2], 0.0f), 0.0f), alpha};
     m.power = power;
 
-    const GltfTextureRef& ref = material.baseColorTexture;
-    if (ref.image >= 0 && static_cast<std::size_t>(ref.image) < content.images.size()) {
-        out.texture = content.images[static_cast<std::size_t>(ref.image)].texture;
+    out.base = stageTexture(material.baseColorTexture, content);
+    if (material.drawsEmissiveTexture()) {
+        out.emissive = stageTexture(material.emissiveTexture, content);
+        if (out.emissive.texture) {
+            // The texture is the emission: the factor is not added a second time.
+            m.emissive = {0.0f, 0.0f, 0.0f, alpha};
+        }
     }
-    out.addressU = addressOf(ref.wrapS);
-    out.addressV = addressOf(ref.wrapT);
-    setFilters(ref, out);
     out.alphaMode = material.alphaMode;
     const float cutoff = clamp01(finiteOr(material.alphaCutoff, 0.5f));
     out.alphaRef = static_cast<std::uint32_t>(std::lround(cutoff * 255.0f));

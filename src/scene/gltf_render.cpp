@@ -36,6 +36,37 @@ gfx::Matrix infinitePerspective(float fovY, float aspect, float zNear) {
     return m;
 }
 
+void bindStage(gfx::Device& device, ResourceCache* textures, std::uint32_t stage,
+               const GltfStageTexture& texture) {
+    device.setTextureStageState(stage, TextureStageState::AddressU, texture.addressU);
+    device.setTextureStageState(stage, TextureStageState::AddressV, texture.addressV);
+    device.setTextureStageState(stage, TextureStageState::MagFilter, texture.magFilter);
+    device.setTextureStageState(stage, TextureStageState::MinFilter, texture.minFilter);
+    device.setTextureStageState(stage, TextureStageState::MipFilter, texture.mipFilter);
+    bindTexture(textures, stage, texture.texture);
+}
+
+// The stage as the device starts it: off, reading its own coordinate set, wrapped, point
+// filtered, nothing bound.
+void turnStageOff(gfx::Device& device, ResourceCache* textures, std::uint32_t stage) {
+    device.setTextureStageState(stage, TextureStageState::ColorOp,
+                                toValue(gfx::TextureOp::Disable));
+    device.setTextureStageState(stage, TextureStageState::AlphaOp,
+                                toValue(gfx::TextureOp::Disable));
+    device.setTextureStageState(stage, TextureStageState::TexCoordIndex, stage);
+    device.setTextureStageState(stage, TextureStageState::AddressU,
+                                toValue(gfx::TextureAddress::Wrap));
+    device.setTextureStageState(stage, TextureStageState::AddressV,
+                                toValue(gfx::TextureAddress::Wrap));
+    device.setTextureStageState(stage, TextureStageState::MagFilter,
+                                toValue(gfx::TextureFilter::Point));
+    device.setTextureStageState(stage, TextureStageState::MinFilter,
+                                toValue(gfx::TextureFilter::Point));
+    device.setTextureStageState(stage, TextureStageState::MipFilter,
+                                toValue(gfx::TextureFilter::None));
+    bindTexture(textures, stage, nullptr);
+}
+
 gfx::Matrix orthographic(float xmag, float ymag, float zNear, float zFar) {
     gfx::Matrix m{};
     m.m[0][0] = 1.0f / xmag;
@@ -136,6 +167,7 @@ void GltfScene::render(gfx::Device& device, std::uint32_t ambientArgb) {
     device.setRenderState(RenderState::CullMode, toValue(gfx::Cull::CounterClockwise));
     device.setTextureStageState(0, TextureStageState::AddressU, toValue(gfx::TextureAddress::Wrap));
     device.setTextureStageState(0, TextureStageState::AddressV, toValue(gfx::TextureAddress::Wrap));
+    turnStageOff(device, textures, 1);
     device.setRenderState(RenderState::NormalizeNormals, 0);
     device.setRenderState(RenderState::Ambient, 0);
     device.setRenderState(RenderState::PixelLighting, 0);
@@ -255,12 +287,23 @@ void GltfScene::drawBatch(gfx::Device& device, const GltfBatch& batch) {
             break;
     }
     device.setMaterial(material.deviceMaterial);
-    device.setTextureStageState(0, TextureStageState::AddressU, material.addressU);
-    device.setTextureStageState(0, TextureStageState::AddressV, material.addressV);
-    device.setTextureStageState(0, TextureStageState::MagFilter, material.magFilter);
-    device.setTextureStageState(0, TextureStageState::MinFilter, material.minFilter);
-    device.setTextureStageState(0, TextureStageState::MipFilter, material.mipFilter);
-    bindTexture(textures, 0, material.texture);
+    bindStage(device, textures, 0, material.base);
+    if (material.emissive.texture) {
+        // The emission added to what stage 0 made; the vertices' one coordinate set.
+        device.setTextureStageState(1, TextureStageState::TexCoordIndex, 0);
+        device.setTextureStageState(1, TextureStageState::ColorOp, toValue(gfx::TextureOp::Add));
+        device.setTextureStageState(1, TextureStageState::ColorArg1,
+                                    toValue(gfx::TextureArg::Texture));
+        device.setTextureStageState(1, TextureStageState::ColorArg2,
+                                    toValue(gfx::TextureArg::Current));
+        device.setTextureStageState(1, TextureStageState::AlphaOp,
+                                    toValue(gfx::TextureOp::SelectArg1));
+        device.setTextureStageState(1, TextureStageState::AlphaArg1,
+                                    toValue(gfx::TextureArg::Current));
+        bindStage(device, textures, 1, material.emissive);
+    } else {
+        turnStageOff(device, textures, 1);
+    }
 
     const gfx::Matrix& m = world[toIndex(batch.node)];
     device.setTransform(gfx::TransformState::World, m);

@@ -27,15 +27,21 @@
 class ResourceCache;
 class Texture;
 
-// The device states of one glTF material, worked out once (gltf_materials.cpp says how).
-struct GltfRenderMaterial {
-    gfx::Material deviceMaterial;
-    const Texture* texture = nullptr;  // base colour; owned by the resource cache
+// A texture bound on a stage with its sampler's states.
+struct GltfStageTexture {
+    const Texture* texture = nullptr;  // owned by the resource cache; null: none
     std::uint32_t addressU = gfx::toValue(gfx::TextureAddress::Wrap);
     std::uint32_t addressV = gfx::toValue(gfx::TextureAddress::Wrap);
     std::uint32_t magFilter = gfx::toValue(gfx::TextureFilter::Linear);
     std::uint32_t minFilter = gfx::toValue(gfx::TextureFilter::Linear);
     std::uint32_t mipFilter = gfx::toValue(gfx::TextureFilter::Linear);
+};
+
+// The device states of one glTF material, worked out once (gltf_materials.cpp says how).
+struct GltfRenderMaterial {
+    gfx::Material deviceMaterial;
+    GltfStageTexture base;      // stage 0, modulating the lit colour
+    GltfStageTexture emissive;  // stage 1, added (no texture: the stage is off)
     GltfAlphaMode alphaMode = GltfAlphaMode::Opaque;
     std::uint32_t alphaRef = 128;  // MASK: the cutoff in 0..255
     bool doubleSided = false;

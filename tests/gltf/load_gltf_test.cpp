@@ -252,6 +252,32 @@ TEST(GltfMaterials, FactorsModesSamplersAndAnEmbeddedImage) {
     EXPECT_NE(image.texture->name.find("mat.gltf#0"), std::string::npos);
 }
 
+// The device adds an emissive texture as it is, in the coordinate set the vertices carry: the
+// author hears of what it cannot show.
+TEST(GltfMaterials, EmissiveTexturesTheDeviceCannotShowAreWarnedOf) {
+    Folder folder;
+    const std::uint32_t red = 0xFFFF0000;
+    ASSERT_TRUE(gfx::writePng((folder.path / "glow.png").string(), 1, 1, &red));
+    Load load;
+    loadFile(load, folder.write("glow.gltf", R"({"asset":{"version":"2.0"},
+        "images":[{"uri":"glow.png"}],"textures":[{"source":0}],"materials":[
+        {"emissiveTexture":{"index":0,"texCoord":1},"emissiveFactor":[1,1,1]},
+        {"emissiveTexture":{"index":0},"emissiveFactor":[0.5,0.5,0.5]},
+        {"emissiveTexture":{"index":0},"emissiveFactor":[1,1,1]},
+        {"emissiveTexture":{"index":0}}]})"));
+    ASSERT_TRUE(load.ok) << load.boxes.front();
+    EXPECT_EQ(load.content.warnings,
+              (std::vector<std::string>{
+                  "material 0: its emissive texture reads TEXCOORD_1, the base colour TEXCOORD_0: "
+                  "it is not drawn",
+                  "material 1: its emissive texture is drawn at full strength: its emissive "
+                  "factor (and strength) is not applied"}));
+    const bool drawn[] = {false, true, true, false};  // the last one's factor is black
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(load.content.materials[i].drawsEmissiveTexture(), drawn[i]) << i;
+    }
+}
+
 TEST(GltfNodes, TransformsHierarchyAndRoots) {
     Load load;
     loadText(load, R"({"asset":{"version":"2.0"},"scene":1,

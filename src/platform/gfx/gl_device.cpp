@@ -88,6 +88,9 @@ void GlDevice::sendPixelLighting() {
     counted.stateChanges += pixelProgram.send(wantedPixel, shared.everything);
     // Stage 0 modulates whatever its operation; a stage switched off reads white.
     gl::liveStages(state) > 0 ? sendStageTexture(0) : bindTextureUnit(0, whiteTexture);
+    if (wantedPixel.stages.addsTexture1) {
+        sendStageTexture(1);
+    }
 }
 
 const void* GlDevice::texelsToSend(const GlTexture& texture, std::uint32_t level,

@@ -293,6 +293,9 @@ void GlesDevice::sendPixelLighting() {
     counted.stateChanges += pixelProgram.send(wantedPixel, shared.everything);
     // Stage 0 modulates whatever its operation; a stage switched off reads white.
     gl::liveStages(state) > 0 ? sendStageTexture(0) : bindTextureUnit(0, whiteTexture);
+    if (wantedPixel.stages.addsTexture1) {
+        sendStageTexture(1);
+    }
 }
 
 bool GlesDevice::prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex,

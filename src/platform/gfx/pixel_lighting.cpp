@@ -74,6 +74,14 @@ void uniformsFor(const DeviceState& state, std::uint32_t width, std::uint32_t he
     // Packed ARGB, each channel taken as linear.
     gl::unpackRgb(state.value(RenderSlot::Ambient), s.sceneAmbient);
 
+    const auto stage1 = [&](StageSlot slot) { return state.stage[1][static_cast<int>(slot)]; };
+    const std::uint32_t texture = toValue(TextureArg::Texture),
+                        current = toValue(TextureArg::Current);
+    const std::uint32_t arg1 = stage1(StageSlot::ColorArg1), arg2 = stage1(StageSlot::ColorArg2);
+    out.stages.addsTexture1 =
+        gl::liveStages(state) > 1 && stage1(StageSlot::ColorOp) == toValue(TextureOp::Add) &&
+        ((arg1 == texture && arg2 == current) || (arg1 == current && arg2 == texture));
+
     AlphaTest& a = out.alphaTest;
     a.function = state.value(RenderSlot::AlphaTestEnable)
                      ? static_cast<int>(state.value(RenderSlot::AlphaFunc))

@@ -30,6 +30,10 @@ struct Surface {
     float power = 0;
     float sceneAmbient[3] = {};
 };
+// Stage 1 is drawn only as an Add of its texture to what stage 0 made.
+struct Stages {
+    int addsTexture1 = 0;
+};
 struct AlphaTest {
     int function = 8;  // Compare::Always when the test is off
     float reference = 0;
@@ -38,6 +42,7 @@ struct Uniforms {
     Transforms transforms;
     Lights lights;
     Surface surface;
+    Stages stages;
     AlphaTest alphaTest;
 };
 

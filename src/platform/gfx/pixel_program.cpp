@@ -47,10 +47,12 @@ bool Program::make(const char* vertexPrelude, const char* fragmentPrelude, std::
     l.materialEmissive = at("uMaterialEmissive");
     l.materialPower = at("uMaterialPower");
     l.sceneAmbient = at("uSceneAmbient");
+    l.addTexture1 = at("uAddTexture1");
     l.alphaFunc = at("uAlphaFunc");
     l.alphaRef = at("uAlphaRef");
     glUseProgram(name);
     glUniform1i(at("uTexture0"), 0);
+    glUniform1i(at("uTexture1"), 1);
     sentOnce = false;
     if (glGetError() != GL_NO_ERROR) {
         error = "the per-pixel lighting program's set-up failed";
@@ -100,6 +102,9 @@ int Program::send(const Uniforms& wanted, bool everything) {
         glUniform3fv(l.materialEmissive, 1, s.emissive);
         glUniform1f(l.materialPower, s.power);
         glUniform3fv(l.sceneAmbient, 1, s.sceneAmbient);
+    }
+    if (changed(wanted.stages, sent.stages)) {
+        glUniform1i(l.addTexture1, wanted.stages.addsTexture1);
     }
     const AlphaTest& a = wanted.alphaTest;
     if (changed(a, sent.alphaTest)) {

@@ -30,7 +30,7 @@ class Program {
         int projection, modelview, normalMatrix;
         int lightCount, lightPosition, lightSpot, lightShape, lightDiffuse, lightSpecular;
         int materialDiffuse, materialAmbient, materialSpecular, materialEmissive, materialPower;
-        int sceneAmbient, alphaFunc, alphaRef;
+        int sceneAmbient, addTexture1, alphaFunc, alphaRef;
     };
     unsigned program = 0;
     Locations locations{};

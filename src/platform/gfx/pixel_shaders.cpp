@@ -53,6 +53,8 @@ in vec3 vNormal;
 in vec2 vTexCoord;
 
 uniform sampler2D uTexture0;  // a white texel when stage 0 has no texture
+uniform sampler2D uTexture1;  // added when uAddTexture1 is not 0
+uniform int uAddTexture1;
 // View space, the enabled lights from the first. Position w 0: xyz the unit direction towards
 // a directional light. Spot: the unit direction it shines to, w 1 for a spot. Shape: the
 // cosines of the outer and inner half-angles, 1 / range (0: no range window).
@@ -126,6 +128,9 @@ void main() {
     vec3 color = (uMaterialEmissive + uMaterialAmbient * uSceneAmbient +
                   uMaterialDiffuse.rgb * diffuse) * linearFromSrgb(texel.rgb) +
                  uMaterialSpecular * specular;
+    if (uAddTexture1 != 0) {
+        color += linearFromSrgb(texture(uTexture1, vTexCoord).rgb);
+    }
     float alpha = clamp(uMaterialDiffuse.a * texel.a, 0.0, 1.0);
     if (uAlphaFunc != 8 && !passes(uAlphaFunc, alpha, uAlphaRef)) {
         discard;

@@ -160,8 +160,11 @@ enum class RenderState : std::uint32_t {
 //   material diffuse) × texture + (SpecularEnable) Σ a · spot · max(N·H, 0)^power · light
 //   specular · material specular where N·L > 0, H = normalize(L + V); alpha = material diffuse
 //   alpha × texture alpha. Stage 0 always modulates (ColorOp Disable or no texture: white) and
-//   reads the vertex's own texture coordinate (no generation, no texture matrix); stage 1 is
-//   not drawn. Alpha test and blending work as in the other modes.
+//   reads the vertex's own texture coordinate (no generation, no texture matrix). Stage 1 is
+//   drawn only as ColorOp Add of Texture and Current: its texture's colour, decoded from sRGB
+//   and read at the same coordinate, is added to the colour (before the specular; alpha as
+//   stage 0 left it); any other stage 1 is not drawn. Alpha test and blending work as in the
+//   other modes.
 
 enum class Blend : std::uint32_t {
     Zero = 1,
