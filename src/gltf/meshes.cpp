@@ -161,7 +161,9 @@ bool readVertices(GltfReader& reader, const Attributes& in, std::vector<GltfVert
                 vertex.v = loadAt<float>(t + 4);
             }
             const Vector3 q = vertex.position;
-            finite &= std::isfinite(q.x) & std::isfinite(q.y) & std::isfinite(q.z);
+            finite &= std::isfinite(q.x);
+            finite &= std::isfinite(q.y);
+            finite &= std::isfinite(q.z);
         }
         return finite || reader.fail("POSITION holds a value that is not finite");
     }

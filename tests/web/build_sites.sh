@@ -5,8 +5,10 @@
 #   bundled   the bundled production
 #   short     the same, ending at second 2 of its timeline
 #   missing   the same without tavara/flare.png, which its script draws
+#   gltf      the same with a glTF scene of nuppeliko-makegltf over its layers, through both
+#             its cameras
 #
-#   tests/web/build_sites.sh SITES_DIR
+#   tests/web/build_sites.sh SITES_DIR MAKEGLTF
 #
 # Where emscripten is missing: exit status 77 after a line that says why, and the reason in
 # SITES_DIR/why.txt for the cases to show; under CI (CI=true) status 1 instead.
@@ -14,6 +16,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 sites="$1"
+makegltf="$2"
 rm -rf "$sites"
 mkdir -p "$sites"
 
@@ -38,8 +41,14 @@ grep -q '^@end ( time 2 )$' "$work/short/script.txt" ||
   { echo "build_sites.sh: the bundled script has no @end line to shorten" >&2; exit 1; }
 cp -r "$root/production" "$work/missing"
 rm "$work/missing/tavara/flare.png"
+cp -r "$root/production" "$work/gltf"
+"$makegltf" "$work/gltf/tavara" >/dev/null
+cat >>"$work/gltf/script.txt" <<'LINES'
+2 90 scene ( name cameras.gltf camera Camera clearzbuffer ambient 20 20 20 )
+12 91 scene ( name cameras.gltf camera Flat clearzbuffer )
+LINES
 
-for name in bundled short missing; do
+for name in bundled short missing gltf; do
   began=$SECONDS
   if ! "$root/scripts/nuppeliko-web" "$work/$name" "$sites/$name" >"$sites/$name.log" 2>&1; then
     tail -n 40 "$sites/$name.log" >&2

@@ -58,11 +58,10 @@ std::string lastConsoleLines(const web_testing::BrowserRun& run) {
     ASSERT_TRUE((run).ok) << (run).error << "\nstate: " << (run).state << "\nconsole:\n" \
                           << lastConsoleLines(run)
 
-// With the fixed-step clock the page holds on the frames at the chosen times; each is the native
-// renderer's frame of the same second within the golden tolerance.
-TEST(WebPlayer, FramesAtChosenTimesAreTheNativeRenderersFrames) {
-    REQUIRE_WEB_SITE("bundled", site);
-    const int times[] = {4500, 12000, 21000, 27000};
+// With the fixed-step clock the page holds on the frames at the chosen times (ms); each is the
+// native renderer's frame of the same second within the golden tolerance.
+void expectNativeFramesAt(const std::string& name, const std::string& site,
+                          const std::vector<int>& times) {
     std::string hold, steps, seconds;
     for (int ms : times) {
         const std::string clock = std::to_string(ms + kPresentsBeforeTheProduction * kStep);
@@ -80,15 +79,15 @@ TEST(WebPlayer, FramesAtChosenTimesAreTheNativeRenderersFrames) {
     ASSERT_RAN(run);
 
     const std::string native = run.outDir + "/native";
-    const auto rendered = testing_support::runProcess(testing_support::renderCommand(
-        {"--quiet", "--no-sound", "--size", "320x240", "--at", seconds, "-o", native,
-         web_testing::siteProduction("bundled")}));
+    const auto rendered = testing_support::runProcess(
+        testing_support::renderCommand({"--quiet", "--no-sound", "--size", "320x240", "--at",
+                                        seconds, "-o", native, web_testing::siteProduction(name)}));
     ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
-    for (size_t i = 0; i < std::size(times); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/frame-%06zu.png", i);
+    for (size_t i = 0; i < times.size(); ++i) {
+        char file[32];
+        std::snprintf(file, sizeof file, "/frame-%06zu.png", i);
         const auto web = loadPicture(run.outDir + "/web-" + std::to_string(times[i]) + ".png");
-        const auto expected = loadPicture(native + name);
+        const auto expected = loadPicture(native + file);
         ASSERT_EQ(web.width(), expected.width());
         ASSERT_EQ(web.height(), expected.height());
         const auto d = testing_support::compareFrames(web, expected);
@@ -97,6 +96,17 @@ TEST(WebPlayer, FramesAtChosenTimesAreTheNativeRenderersFrames) {
         EXPECT_TRUE(testing_support::withinGoldenTolerance(d))
             << "at " << times[i] << " ms: mean " << d.mean << ", far share " << d.farShare;
     }
+}
+
+TEST(WebPlayer, FramesAtChosenTimesAreTheNativeRenderersFrames) {
+    REQUIRE_WEB_SITE("bundled", site);
+    expectNativeFramesAt("bundled", site, {4500, 12000, 21000, 27000});
+}
+
+// A glTF layer, lit per pixel by WebGL 2, through its perspective and its orthographic camera.
+TEST(WebPlayer, GltfLayersAreTheNativeRenderersFrames) {
+    REQUIRE_WEB_SITE("gltf", site);
+    expectNativeFramesAt("gltf", site, {4500, 14000});
 }
 
 // Escape while it plays ends the production, as on the desktop: the program returns with 0.
