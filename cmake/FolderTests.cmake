@@ -37,3 +37,15 @@ foreach(folder IN LISTS house_folders)
                    -DPROBE=${CMAKE_BINARY_DIR}/folder-probes
                    -P ${CMAKE_SOURCE_DIR}/cmake/CheckFolderView.cmake)
 endforeach()
+
+# Quoted includes, which no include path holds back: none relative, none up the house, and each
+# platform service naming only the services it uses (the os service none).
+set(house_entries)
+foreach(folder IN LISTS house_folders)
+  list(JOIN house_${folder} "," allowed)
+  list(APPEND house_entries "${folder}=${allowed}")
+endforeach()
+set(service_entries "os=" "gfx=os" "audio=os" "dialog=os")
+add_test(NAME Folders.QuotedIncludes
+         COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/src "-DHOUSE=${house_entries}"
+                 "-DSERVICES=${service_entries}" -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)

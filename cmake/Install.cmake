@@ -1,7 +1,12 @@
 # cmake --install: the programs, a man page for each (from its --help), the author
-# documentation and the bundled production, in the usual places; cpack -G DEB packs the same.
+# documentation and the bundled production, in the usual places; cpack -G DEB packs the same into
+# two packages: nuppeliko (the player, the authors' tools, the documentation and the bundled
+# production) and nuppeliko-devtools (what the project's own pictures, music and test fixtures
+# are made with).
 include(GNUInstallDirs)
 
+set(developer_tools nuppeliko-makegltf nuppeliko-makeproduction nuppeliko-modgen
+    nuppeliko-plotcurves)
 set(programs nuppeliko)
 get_property(tool_targets DIRECTORY ${CMAKE_SOURCE_DIR}/tools PROPERTY BUILDSYSTEM_TARGETS)
 foreach(target IN LISTS tool_targets)
@@ -10,27 +15,33 @@ foreach(target IN LISTS tool_targets)
     list(APPEND programs ${target})
   endif()
 endforeach()
-install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(man_pages)
 foreach(program IN LISTS programs)
+  set(component nuppeliko)
+  if(program IN_LIST developer_tools)
+    set(component devtools)
+  endif()
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
   set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DNAME=${program}
             -DOUTPUT=${page} -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
     DEPENDS ${program} ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
     COMMENT "Man page of ${program}")
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
   list(APPEND man_pages ${page})
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_pages})
-install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The same tree as in the repository, so that README.md and the authors' index docs/README.md
 # stay two files and every relative link between the pages still leads somewhere.
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT nuppeliko)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+        COMPONENT nuppeliko)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/production/
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/nuppeliko/production)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/nuppeliko/production COMPONENT nuppeliko)
 
 set(CPACK_PACKAGE_NAME nuppeliko)
 set(CPACK_PACKAGE_VERSION 1.0.0)
@@ -47,7 +58,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time rather than linked: the software GL driver, the overlay's font, the
 # loader GTK draws its check marks with.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, fonts-liberation2, librsvg2-common")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ffmpeg")
+set(CPACK_DEBIAN_NUPPELIKO_PACKAGE_DEPENDS "libgl1-mesa-dri, fonts-liberation2, librsvg2-common")
+set(CPACK_DEBIAN_NUPPELIKO_PACKAGE_RECOMMENDS "ffmpeg")
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL nuppeliko devtools)
+set(CPACK_DEBIAN_NUPPELIKO_PACKAGE_NAME nuppeliko)
+set(CPACK_DEBIAN_DEVTOOLS_PACKAGE_NAME nuppeliko-devtools)
+set(CPACK_COMPONENT_DEVTOOLS_DESCRIPTION
+    "Nuppeliko's developer tools\nThe programs the project makes its own pictures, music and \
+test scenes with: nuppeliko-makeproduction, nuppeliko-modgen, nuppeliko-plotcurves and \
+nuppeliko-makegltf.")
 include(CPack)

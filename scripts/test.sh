@@ -20,8 +20,8 @@ tests() {
   (cd build && ctest --output-on-failure -j "$(nproc)")
 }
 
-stage setup ./scripts/setup.sh
-stage build ./scripts/build.sh
+stage setup ./scripts/setup.sh test
+stage build env NUPPELIKO_TESTS=ON ./scripts/build.sh
 stage web-decoders ./scripts/web_deps.sh
 stage tests tests
 stage sanitizers ./scripts/sanitize.sh

@@ -4,6 +4,6 @@
 set -euo pipefail
 out="$(realpath -m "${1:-demo.mp4}")"
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh video
 ./scripts/build.sh nuppeliko-render
 exec build/tools/nuppeliko-render -o "$out" production

@@ -42,8 +42,8 @@ skip() {
   echo "web_node_check.sh: skipped: $1" >&2
   exit 77
 }
-command -v emcmake >/dev/null || skip "emscripten is missing (./scripts/setup.sh)"
-command -v node >/dev/null || skip "node is missing (./scripts/setup.sh)"
+command -v emcmake >/dev/null || skip "emscripten is missing (./scripts/setup.sh test)"
+command -v node >/dev/null || skip "node is missing (./scripts/setup.sh test)"
 prefix="$("$root/scripts/web_deps.sh" --prefix 2>/dev/null)" ||
   skip "the wasm decoders are not built (scripts/web_deps.sh)"
 [ -x "$native" ] || { echo "web_node_check.sh: no native renderer at $native" >&2; exit 1; }

@@ -5,9 +5,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/process.h"
 
@@ -60,6 +63,42 @@ TEST(Install, ProgramsManPagesAndDocumentation) {
     EXPECT_TRUE(fs::exists(doc / "docs/script.md"));
     EXPECT_TRUE(fs::exists(doc / "docs/images/curves-tension.png"));
     EXPECT_TRUE(fs::exists(prefix / "share/nuppeliko/production/script.txt"));
+    fs::remove_all(prefix);
+}
+
+// The two packages cpack makes are the two install components: the player with the authors'
+// tools and the documentation, and the developer tools the project makes its own files with.
+TEST(Install, ThePlayerAndTheDeveloperToolsAreTwoComponents) {
+    const fs::path prefix =
+        fs::temp_directory_path() / ("nuppeliko-components-" + std::to_string(getpid()));
+    const struct {
+        const char* component;
+        std::vector<std::string> programs;
+    } components[] = {
+        {"nuppeliko",
+         {"nuppeliko", "nuppeliko-check", "nuppeliko-inspect", "nuppeliko-preview",
+          "nuppeliko-render"}},
+        {"devtools",
+         {"nuppeliko-makegltf", "nuppeliko-makeproduction", "nuppeliko-modgen",
+          "nuppeliko-plotcurves"}},
+    };
+    for (const auto& c : components) {
+        const fs::path root = prefix / c.component;
+        const auto install =
+            testing_support::runProcess({NUPPELIKO_CMAKE, "--install", NUPPELIKO_BINARY_DIR,
+                                         "--prefix", root.string(), "--component", c.component});
+        ASSERT_EQ(install.exitCode, 0) << install.err;
+        std::vector<std::string> installed;
+        for (const auto& entry : fs::directory_iterator(root / "bin")) {
+            installed.push_back(entry.path().filename().string());
+            EXPECT_TRUE(fs::exists(root / "share/man/man1" / (installed.back() + ".1")))
+                << installed.back();
+        }
+        std::sort(installed.begin(), installed.end());
+        EXPECT_EQ(installed, c.programs) << c.component;
+    }
+    EXPECT_TRUE(fs::exists(prefix / "nuppeliko/share/doc/nuppeliko/README.md"));
+    EXPECT_FALSE(fs::exists(prefix / "devtools/share/doc")) << "the documentation is the player's";
     fs::remove_all(prefix);
 }
 

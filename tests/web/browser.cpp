@@ -61,14 +61,14 @@ BrowserRun runInBrowser(const std::string& site, const std::string& plan,
 
 std::string browserMissing() {
     if (testing_support::runProcess({"node", "--version"}).exitCode != 0) {
-        return "node is missing (./scripts/setup.sh)";
+        return "node is missing (./scripts/setup.sh test)";
     }
     if (access(chromium(), X_OK) != 0) {
-        return std::string("chromium is missing at ") + chromium() + " (./scripts/setup.sh)";
+        return std::string("chromium is missing at ") + chromium() + " (./scripts/setup.sh test)";
     }
     if (access(chromedriver(), X_OK) != 0) {
         return std::string("chromedriver is missing at ") + chromedriver() +
-               " (./scripts/setup.sh)";
+               " (./scripts/setup.sh test)";
     }
     return {};
 }

@@ -29,7 +29,7 @@ missing() {
   echo "build_sites.sh: skipped: $1" >&2
   exit 77
 }
-command -v emcc >/dev/null || missing "emscripten is missing (./scripts/setup.sh)"
+command -v emcc >/dev/null || missing "emscripten is missing (./scripts/setup.sh test)"
 [ -x "$root/scripts/nuppeliko-web" ] || missing "scripts/nuppeliko-web is missing"
 
 work="$sites/productions"
