@@ -49,3 +49,15 @@ set(service_entries "os=" "gfx=os" "audio=os" "dialog=os")
 add_test(NAME Folders.QuotedIncludes
          COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/src "-DHOUSE=${house_entries}"
                  "-DSERVICES=${service_entries}" -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)
+
+# The platform's mutable state, read from the symbol tables of its libraries: each service keeps
+# its state in one record (cmake/CheckPlatformGlobals.cmake lists what is still outside). The
+# names are GCC's; the sanitizer build (clang) adds data of its own and leaves this to the plain
+# build.
+find_program(NUPPELIKO_OBJDUMP NAMES objdump)
+if(NUPPELIKO_OBJDUMP AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_test(NAME Platform.StateOnlyInTheServicesRecords
+           COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${NUPPELIKO_OBJDUMP}
+                   "-DLIBRARIES=$<TARGET_FILE:nuppeliko_os>;$<TARGET_FILE:nuppeliko_gfx>;$<TARGET_FILE:nuppeliko_audio>;$<TARGET_FILE:nuppeliko_dialog>"
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckPlatformGlobals.cmake)
+endif()
