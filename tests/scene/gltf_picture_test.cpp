@@ -73,6 +73,21 @@ struct Picture {
     }
 };
 
+// The tests' GL device, which must make the 32-bit index buffers glTF scenes draw with.
+class GltfPicture : public testing::Test {
+  protected:
+    void SetUp() override {
+        testing_support::startHeadlessPlatform();
+        gfx::selectBackend(testing_support::glBackend());
+        device = gfx::createDevice(nullptr, true);
+        ASSERT_TRUE(device) << gfx::lastError();
+        if (!device->createIndexBuffer(12, 0, gfx::Format::Index32, gfx::Pool::Default)) {
+            GTEST_SKIP() << "this device makes no 32-bit index buffers";
+        }
+    }
+    std::unique_ptr<gfx::Device> device;
+};
+
 std::string text(const Rgb& pixel) {
     return std::to_string(pixel.r) + " " + std::to_string(pixel.g) + " " + std::to_string(pixel.b);
 }
@@ -80,14 +95,7 @@ std::string text(const Rgb& pixel) {
 // Seen from (0, 0, -5), a point light at (0, 0, -2): a red square; a green one mirrored by its
 // node; a yellow double-sided one turned away from the camera; half-transparent blue in front of
 // the red square's right half.
-TEST(GltfPicture, MirroredBackFacingAndBlendedSquaresAreLit) {
-    testing_support::startHeadlessPlatform();
-    gfx::selectBackend(testing_support::glBackend());
-    auto device = gfx::createDevice(nullptr, true);
-    ASSERT_TRUE(device) << gfx::lastError();
-    if (!device->createIndexBuffer(12, 0, gfx::Format::Index32, gfx::Pool::Default)) {
-        GTEST_SKIP() << "this device makes no 32-bit index buffers";
-    }
+TEST_F(GltfPicture, MirroredBackFacingAndBlendedSquaresAreLit) {
     Scene scene;
     GltfContent& c = scene.gltf.content;
     const auto opaque = GltfAlphaMode::Opaque;
@@ -132,14 +140,7 @@ TEST(GltfPicture, MirroredBackFacingAndBlendedSquaresAreLit) {
 // Under a white ambient light and no other: an emissive texture, red on its left half and black
 // on its right, on a black square and on a green one; a third square whose emissive texture
 // reads another coordinate set than the vertices carry shows its emissive factor instead.
-TEST(GltfPicture, AnEmissiveTextureIsAddedToTheLitColour) {
-    testing_support::startHeadlessPlatform();
-    gfx::selectBackend(testing_support::glBackend());
-    auto device = gfx::createDevice(nullptr, true);
-    ASSERT_TRUE(device) << gfx::lastError();
-    if (!device->createIndexBuffer(12, 0, gfx::Format::Index32, gfx::Pool::Default)) {
-        GTEST_SKIP() << "this device makes no 32-bit index buffers";
-    }
+TEST_F(GltfPicture, AnEmissiveTextureIsAddedToTheLitColour) {
     ResourceCache textures;
     textures.setDevice(device.get());
     const std::string png = makegltf::encodePng(2, 1, {255, 0, 0, 255, 0, 0, 0, 255});
