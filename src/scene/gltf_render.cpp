@@ -46,13 +46,19 @@ void bindStage(gfx::Device& device, ResourceCache* textures, std::uint32_t stage
     bindTexture(textures, stage, texture.texture);
 }
 
-// The stage as the device starts it: off, reading its own coordinate set, wrapped, point
-// filtered, nothing bound.
+// The stage as the device starts it: off, texture and current as its arguments, reading its
+// own coordinate set, wrapped, point filtered, nothing bound.
 void turnStageOff(gfx::Device& device, ResourceCache* textures, std::uint32_t stage) {
+    const std::uint32_t texture = toValue(gfx::TextureArg::Texture);
+    const std::uint32_t current = toValue(gfx::TextureArg::Current);
     device.setTextureStageState(stage, TextureStageState::ColorOp,
                                 toValue(gfx::TextureOp::Disable));
+    device.setTextureStageState(stage, TextureStageState::ColorArg1, texture);
+    device.setTextureStageState(stage, TextureStageState::ColorArg2, current);
     device.setTextureStageState(stage, TextureStageState::AlphaOp,
                                 toValue(gfx::TextureOp::Disable));
+    device.setTextureStageState(stage, TextureStageState::AlphaArg1, texture);
+    device.setTextureStageState(stage, TextureStageState::AlphaArg2, current);
     device.setTextureStageState(stage, TextureStageState::TexCoordIndex, stage);
     device.setTextureStageState(stage, TextureStageState::AddressU,
                                 toValue(gfx::TextureAddress::Wrap));

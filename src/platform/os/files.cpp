@@ -197,18 +197,18 @@ bool readFile(std::string_view path, std::string& contents, std::size_t limit) {
     // Straight into the string (a large fread bypasses stdio's buffer), then in chunks for as
     // long as the file grows while it is read, up to the limit.
     contents.resize(size);
-    std::size_t count = std::fread(contents.data(), 1, size, file);
+    const std::size_t count = std::fread(contents.data(), 1, size, file);
     contents.resize(count);
     char buffer[65536];
-    while (count == size && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (count > limit - contents.size()) {
+    std::size_t more = 0;
+    while (count == size && (more = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (more > limit - contents.size()) {
             fileError = tooLarge(limit);
             contents.clear();
             std::fclose(file);
             return false;
         }
-        contents.append(buffer, count);
-        size = count;
+        contents.append(buffer, more);
     }
     if (!closeRead(file)) {
         contents.clear();
