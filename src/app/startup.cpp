@@ -10,6 +10,7 @@
 #include "core/truncate.h"
 #include "layers/image_layer.h"
 #include "layers/scene_layer.h"
+#include "platform/audio/audio.h"
 #include "script/production_description.h"
 #include "script/script.h"
 
@@ -143,6 +144,10 @@ bool startProduction(Demo& demo, std::vector<ScriptWarning>* warnings) {
 
 bool buildProduction(Demo& demo, const ProductionDescription& production) {
     takeModeAndTimeline(demo, production);
+    // The module player readies itself beside the display and the layers, which come first.
+    if (!production.musicName.empty() && !demo.noSound) {
+        audio::prepareModules();
+    }
     if (!openDisplay(demo, production)) {
         return false;
     }
