@@ -1,0 +1,123 @@
+// The image prefetch on the desktop: one thread decodes the files in their order.
+#include "platform/gfx/image_prefetch.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/os/files.h"
+
+namespace gfx {
+
+namespace {
+
+struct Entry {
+    std::string path;
+    bool settled = false;                       // decoded, failed or skipped
+    std::shared_ptr<const DecodedImage> image;  // null unless decoded
+};
+
+struct Prefetch {
+    ~Prefetch() { stop(); }
+
+    // Ends the thread and forgets every entry.
+    void stop() {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            stopping = true;
+        }
+        if (worker.joinable()) {
+            worker.join();
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        entries.clear();
+        stopping = false;
+    }
+
+    void run() {
+        std::size_t held = 0;
+        for (std::size_t index = 0;; ++index) {
+            std::string path;
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (stopping || index >= entries.size()) {
+                    break;
+                }
+                path = entries[index].path;
+            }
+            std::shared_ptr<DecodedImage> image;
+            if (held < kPrefetchBudgetBytes) {
+                std::string bytes, reason;
+                auto decoded = std::make_shared<DecodedImage>();
+                if (os::readFile(path, bytes) &&
+                    decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                *decoded, reason)) {
+                    held += decoded->texels.size();
+                    image = std::move(decoded);
+                }
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            entries[index].image = std::move(image);
+            entries[index].settled = true;
+            settledOne.notify_all();
+        }
+        // Whatever was not reached is settled without a picture.
+        std::lock_guard<std::mutex> guard(lock);
+        for (Entry& entry : entries) {
+            entry.settled = true;
+        }
+        settledOne.notify_all();
+    }
+
+    std::mutex lock;
+    std::condition_variable settledOne;
+    std::vector<Entry> entries;  // in the order of decoding; not resized while the thread runs
+    bool stopping = false;
+    std::thread worker;
+};
+
+Prefetch& prefetch() {
+    static Prefetch instance;
+    return instance;
+}
+
+}  // namespace
+
+void prefetchImageFiles(const std::vector<std::string>& paths) {
+    Prefetch& p = prefetch();
+    p.stop();
+    for (const std::string& path : paths) {
+        bool known = false;
+        for (const Entry& entry : p.entries) {
+            known = known || entry.path == path;
+        }
+        if (!known) {
+            p.entries.push_back(Entry{path, false, nullptr});
+        }
+    }
+    if (!p.entries.empty()) {
+        p.worker = std::thread([&p] { p.run(); });
+    }
+}
+
+void endImagePrefetch() {
+    prefetch().stop();
+}
+
+namespace detail {
+
+std::shared_ptr<const DecodedImage> prefetchedImage(std::string_view path) {
+    Prefetch& p = prefetch();
+    std::unique_lock<std::mutex> guard(p.lock);
+    for (Entry& entry : p.entries) {
+        if (entry.path == path) {
+            p.settledOne.wait(guard, [&entry] { return entry.settled; });
+            return entry.image;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace detail
+
+}  // namespace gfx
