@@ -119,6 +119,10 @@ TEST_F(Prefetch, LoadsGiveWhatTheFilesGive) {
         }
     }
     EXPECT_EQ(gfx::detail::prefetchedImage((folder / "not-asked.png").string()), nullptr);
+    // The same file named in another letter case, as scenes name their pictures.
+    const std::string upper = (folder / "GREY.PNG").string();
+    EXPECT_EQ(gfx::detail::prefetchedImage(upper), gfx::detail::prefetchedImage(paths[0]));
+    EXPECT_EQ(load(upper), fromFiles[0]);
 }
 
 TEST_F(Prefetch, EndingItDropsThePictures) {

@@ -13,6 +13,7 @@ namespace {
 
 struct Entry {
     std::string path;
+    std::string onDisk;                         // os::resolvePath's; empty when not found
     bool settled = false;                       // decoded, failed or skipped
     std::shared_ptr<const DecodedImage> image;  // null unless decoded
 };
@@ -87,12 +88,13 @@ void prefetchImageFiles(const std::vector<std::string>& paths) {
     Prefetch& p = prefetch();
     p.stop();
     for (const std::string& path : paths) {
+        std::string onDisk = os::resolvePath(path);
         bool known = false;
         for (const Entry& entry : p.entries) {
-            known = known || entry.path == path;
+            known = known || entry.path == path || (!onDisk.empty() && entry.onDisk == onDisk);
         }
         if (!known) {
-            p.entries.push_back(Entry{path, false, nullptr});
+            p.entries.push_back(Entry{path, std::move(onDisk), false, nullptr});
         }
     }
     if (!p.entries.empty()) {
@@ -109,10 +111,25 @@ namespace detail {
 std::shared_ptr<const DecodedImage> prefetchedImage(std::string_view path) {
     Prefetch& p = prefetch();
     std::unique_lock<std::mutex> guard(p.lock);
+    if (p.entries.empty()) {
+        return nullptr;
+    }
+    auto settled = [&](Entry& entry) {
+        p.settledOne.wait(guard, [&entry] { return entry.settled; });
+        return entry.image;
+    };
     for (Entry& entry : p.entries) {
         if (entry.path == path) {
-            p.settledOne.wait(guard, [&entry] { return entry.settled; });
-            return entry.image;
+            return settled(entry);
+        }
+    }
+    // Scenes name their pictures in another letter case than the script does.
+    guard.unlock();
+    const std::string onDisk = os::resolvePath(path);
+    guard.lock();
+    for (Entry& entry : p.entries) {
+        if (!onDisk.empty() && entry.onDisk == onDisk) {
+            return settled(entry);
         }
     }
     return nullptr;
