@@ -31,7 +31,7 @@ struct Prefetch {
             worker.join();
         }
         std::lock_guard<std::mutex> guard(lock);
-        entries.clear();
+        entries = std::vector<Entry>();  // its room too: programs build many times
         stopping = false;
     }
 
