@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/os/files.h"
 
@@ -31,7 +32,10 @@ struct Prefetch {
             worker.join();
         }
         std::lock_guard<std::mutex> guard(lock);
-        entries = std::vector<Entry>();  // its room too: programs build many times
+        // Their room too: a program builds many times.
+        entries = std::vector<Entry>();
+        byPath = std::unordered_map<std::string, std::size_t>();
+        byDisk = std::unordered_map<std::string, std::size_t>();
         stopping = false;
     }
 
@@ -73,6 +77,9 @@ struct Prefetch {
     std::mutex lock;
     std::condition_variable settledOne;
     std::vector<Entry> entries;  // in the order of decoding; not resized while the thread runs
+    // Indexes into entries by the path asked for and by the path on disk; made before the thread
+    // starts and only read while it runs.
+    std::unordered_map<std::string, std::size_t> byPath, byDisk;
     bool stopping = false;
     std::thread worker;
 };
@@ -88,14 +95,18 @@ void prefetchImageFiles(const std::vector<std::string>& paths) {
     Prefetch& p = prefetch();
     p.stop();
     for (const std::string& path : paths) {
+        if (!p.byPath.emplace(path, p.entries.size()).second) {
+            continue;
+        }
         std::string onDisk = os::resolvePath(path);
-        bool known = false;
-        for (const Entry& entry : p.entries) {
-            known = known || entry.path == path || (!onDisk.empty() && entry.onDisk == onDisk);
+        if (!onDisk.empty()) {
+            const auto [found, added] = p.byDisk.emplace(onDisk, p.entries.size());
+            if (!added) {
+                p.byPath[path] = found->second;
+                continue;
+            }
         }
-        if (!known) {
-            p.entries.push_back(Entry{path, std::move(onDisk), false, nullptr});
-        }
+        p.entries.push_back(Entry{path, std::move(onDisk), false, nullptr});
     }
     if (!p.entries.empty()) {
         p.worker = std::thread([&p] { p.run(); });
@@ -110,29 +121,23 @@ namespace detail {
 
 std::shared_ptr<const DecodedImage> prefetchedImage(std::string_view path) {
     Prefetch& p = prefetch();
-    std::unique_lock<std::mutex> guard(p.lock);
     if (p.entries.empty()) {
         return nullptr;
     }
-    auto settled = [&](Entry& entry) {
-        p.settledOne.wait(guard, [&entry] { return entry.settled; });
-        return entry.image;
-    };
-    for (Entry& entry : p.entries) {
-        if (entry.path == path) {
-            return settled(entry);
+    const std::string asked(path);
+    auto found = p.byPath.find(asked);
+    if (found == p.byPath.end()) {
+        // Scenes name their pictures in another letter case than the script does.
+        const std::string onDisk = os::resolvePath(asked);
+        found = onDisk.empty() ? p.byDisk.end() : p.byDisk.find(onDisk);
+        if (found == p.byDisk.end()) {
+            return nullptr;
         }
     }
-    // Scenes name their pictures in another letter case than the script does.
-    guard.unlock();
-    const std::string onDisk = os::resolvePath(path);
-    guard.lock();
-    for (Entry& entry : p.entries) {
-        if (!onDisk.empty() && entry.onDisk == onDisk) {
-            return settled(entry);
-        }
-    }
-    return nullptr;
+    Entry& entry = p.entries[found->second];
+    std::unique_lock<std::mutex> guard(p.lock);
+    p.settledOne.wait(guard, [&entry] { return entry.settled; });
+    return entry.image;
 }
 
 }  // namespace detail
