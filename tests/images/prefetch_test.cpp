@@ -125,6 +125,25 @@ TEST_F(Prefetch, LoadsGiveWhatTheFilesGive) {
     EXPECT_EQ(load(upper), fromFiles[0]);
 }
 
+TEST_F(Prefetch, APictureLargerThanItsRoomIsLeftToItsLoad) {
+    // 4100 x 4100 texels take 67 MB, more than the room; at one bit per pixel the file is small.
+    image_tests::PngDesc large;
+    large.width = large.height = 4100;
+    large.bitDepth = 1;
+    large.colourType = 0;
+    large.rows.assign(large.height, image_tests::Bytes((large.width + 7) / 8, 0x5A));
+    ASSERT_GT(std::size_t{large.width} * large.height * 4, gfx::kPrefetchBudgetBytes);
+    const std::string largePath = write("large.png", image_tests::makePng(large));
+    const std::string smallPath = write("small.png", image_tests::makePng(greyPng(3, 3, 0)));
+    gfx::prefetchImageFiles({largePath, smallPath});
+    EXPECT_EQ(gfx::detail::prefetchedImage(largePath), nullptr);
+    EXPECT_NE(gfx::detail::prefetchedImage(smallPath), nullptr);
+    // Its load still decodes it.
+    gfx::DecodedImage image;
+    std::string reason;
+    EXPECT_TRUE(gfx::loadImageFile(largePath, image, reason)) << "[" << reason << "]";
+}
+
 TEST_F(Prefetch, EndingItDropsThePictures) {
     const std::string path = write("grey.png", image_tests::makePng(greyPng(4, 4, 0)));
     gfx::prefetchImageFiles({path});

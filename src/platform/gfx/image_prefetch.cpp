@@ -2,10 +2,13 @@
 #include "platform/gfx/image_prefetch.h"
 
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 
+#include "platform/gfx/image_decoders.h"
 #include "platform/os/files.h"
 
 namespace gfx {
@@ -17,6 +20,30 @@ struct Entry {
     std::string onDisk;                         // os::resolvePath's; empty when not found
     bool settled = false;                       // decoded, failed or skipped
     std::shared_ptr<const DecodedImage> image;  // null unless decoded
+};
+
+// A picture decoded whole, as decodeImage does, unless its texels would take more than `room`
+// bytes: the size is known before any pixel memory is taken.
+class PictureWithin final : public ImageRowSink {
+  public:
+    PictureWithin(DecodedImage& out, std::size_t room) : image(out), bytesLeft(room) {}
+    bool begin(const ImageInfo& info, std::string& reason) override {
+        if (std::uint64_t{info.width} * info.height * 4 > bytesLeft) {
+            reason = "past the prefetch's room";
+            return false;
+        }
+        return image_detail::startImage(info.width, info.height, info.format, image, reason);
+    }
+    void row(const std::uint8_t* texels) override {
+        const std::size_t bytes = std::size_t{image.info.width} * 4;
+        std::memcpy(image.texels.data() + next * bytes, texels, bytes);
+        ++next;
+    }
+
+  private:
+    DecodedImage& image;
+    std::size_t bytesLeft;
+    std::size_t next = 0;
 };
 
 struct Prefetch {
@@ -51,15 +78,14 @@ struct Prefetch {
                 path = entries[index].path;
             }
             std::shared_ptr<DecodedImage> image;
-            if (held < kPrefetchBudgetBytes) {
-                std::string bytes, reason;
-                auto decoded = std::make_shared<DecodedImage>();
-                if (os::readFile(path, bytes) &&
-                    decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                *decoded, reason)) {
-                    held += decoded->texels.size();
-                    image = std::move(decoded);
-                }
+            std::string bytes, reason;
+            auto decoded = std::make_shared<DecodedImage>();
+            PictureWithin picture(*decoded, kPrefetchBudgetBytes - held);
+            if (os::readFile(path, bytes) &&
+                decodeImageRows(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                picture, reason)) {
+                held += decoded->texels.size();
+                image = std::move(decoded);
             }
             std::lock_guard<std::mutex> guard(lock);
             entries[index].image = std::move(image);

@@ -19,7 +19,8 @@
 
 namespace gfx {
 
-// Pictures held ahead stop being decoded once they hold this many bytes of texels.
+// The pictures held ahead take at most this many bytes of texels; a file whose picture would
+// not fit is left to its load.
 constexpr std::size_t kPrefetchBudgetBytes = std::size_t{64} << 20;
 
 // Begins decoding `paths` in their order (each once), after ending any prefetch before.
