@@ -1,16 +1,22 @@
 // Start-up to the first frame of the bundled production, headless on the GL device: reading the
 // script, loading its scenes and pictures, preparing the layers, drawing and presenting the first
-// frame. The platform itself is started once, before the first measurement.
+// frame. The platform itself is started once, before the first measurement. Then whole
+// processes, as a user starts them: the renderer to the bundled production's first frame (one
+// PNG) against a process that does nothing and the renderer printing its usage.
 //
 //   cmake -B build -DNUPPELIKO_BENCH=ON && cmake --build build && build/bench/bench_startup
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/demo.h"
 #include "app/startup.h"
@@ -119,6 +125,80 @@ const bool manyLayersRegistered = [] {
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    return true;
+}();
+
+}  // namespace
+
+namespace {
+
+// Runs the program to its end, its output thrown away; false when it cannot be started or
+// fails.
+bool runProcess(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return failed == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// `output`, when not empty, is the folder the process writes, removed at the end.
+void wholeProcess(benchmark::State& state, const std::vector<std::string>& arguments,
+                  const std::string& output, double withinSeconds) {
+    for (auto _ : state) {
+        if (!runProcess(arguments)) {
+            state.SkipWithError("the process did not start or failed");
+            break;
+        }
+    }
+    if (!output.empty()) {
+        std::filesystem::remove_all(output);
+    }
+    if (withinSeconds > 0) {
+        state.counters["within_seconds"] = withinSeconds;
+    }
+}
+
+const bool wholeProcessesRegistered = [] {
+    namespace fs = std::filesystem;
+    const std::string frames =
+        (fs::temp_directory_path() / ("nuppeliko-bench-first-frame-" + std::to_string(::getpid())))
+            .string();
+    const std::string measure =
+        "start-up to the first frame, whole process/bundled production, headless GL/";
+    struct Run {
+        const char* who;
+        std::vector<std::string> arguments;
+        std::string output;
+        double withinSeconds;
+    };
+    const Run runs[] = {
+        {"ours",
+         {NUPPELIKO_RENDER_TOOL, "--at", "0", "-o", frames, NUPPELIKO_SOURCE_DIR "/production"},
+         frames,
+         0.1},
+        {"true", {"true"}, "", 0},
+        {"nuppeliko-render --help", {NUPPELIKO_RENDER_TOOL, "--help"}, "", 0},
+    };
+    for (const Run& run : runs) {
+        benchmark::RegisterBenchmark((measure + run.who).c_str(),
+                                     [run](benchmark::State& state) {
+                                         wholeProcess(state, run.arguments, run.output,
+                                                      run.withinSeconds);
+                                     })
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

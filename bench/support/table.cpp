@@ -90,7 +90,15 @@ std::string figure(const benchmark::BenchmarkReporter::Run& run) {
     return duration(seconds(run));
 }
 
-std::string target(const benchmark::BenchmarkReporter::Run& peer, double ratio, bool measured) {
+std::string target(const benchmark::BenchmarkReporter::Run& ours,
+                   const benchmark::BenchmarkReporter::Run& peer, double ratio, bool measured) {
+    if (const double within = counter(ours, "within_seconds", 0); within > 0) {
+        std::string text = "≤ " + duration(within);
+        if (measured) {
+            text += seconds(ours) <= within ? " met" : " **MISSED**";
+        }
+        return text;
+    }
     const double atLeast = counter(peer, "at_least", 0);
     const double atMost = counter(peer, "at_most", 0);
     if (atLeast <= 0 && atMost <= 0) {
@@ -172,7 +180,7 @@ void TableReporter::Finalize() {
             const bool measured = !ours.error_occurred && !peer.error_occurred;
             const double ratio = measured ? speed(ours) / speed(peer) : 0.0;
             row(name.measure, name.subject, mine, other.who, figure(peer),
-                measured ? format("%.2f×", ratio) : "–", target(peer, ratio, measured),
+                measured ? format("%.2f×", ratio) : "–", target(ours, peer, ratio, measured),
                 check(ours, peer));
         }
         if (!compared) {

@@ -9,6 +9,7 @@
 //   neither                   the figure is the time per iteration
 //   counter "at_least" = x    target: ours at least x times the peer's speed
 //   counter "at_most" = x     target: ours at most x times slower than the reference
+//   counter "within_seconds"  on ours: target, ours takes at most that long
 //   counter "faces", "nodes"  ours against the peer's count; fewer is flagged as missing
 //   counter "allocations"     shown for a run without a peer
 //   counter "peak_bytes"      the figure is that peak of memory (beside "texture_bytes", the

@@ -10,6 +10,8 @@
 #include "core/truncate.h"
 #include "layers/image_layer.h"
 #include "layers/scene_layer.h"
+#include "platform/audio/audio.h"
+#include "platform/gfx/image_prefetch.h"
 #include "script/production_description.h"
 #include "script/script.h"
 
@@ -105,6 +107,22 @@ void addLayers(Demo& demo, const std::vector<LayerDescription>& layers) {
     }
 }
 
+// The image layers' files in the order the layers load them, a picture before its alpha map.
+std::vector<std::string> imageLayerFiles(const std::vector<LayerDescription>& layers) {
+    std::vector<std::string> paths;
+    for (const LayerDescription& description : layers) {
+        if (description.kind == LayerDescription::Kind::Scene) {
+            continue;
+        }
+        for (const std::string* name : {&description.name, &description.alphaName}) {
+            if (!name->empty()) {
+                paths.push_back(kDataFolder + *name);
+            }
+        }
+    }
+    return paths;
+}
+
 }  // namespace
 
 void setProductionViewport(Demo& demo, const ProductionDescription& production) {
@@ -143,10 +161,16 @@ bool startProduction(Demo& demo, std::vector<ScriptWarning>* warnings) {
 
 bool buildProduction(Demo& demo, const ProductionDescription& production) {
     takeModeAndTimeline(demo, production);
-    if (!openDisplay(demo, production)) {
-        return false;
+    // Work that needs no display runs beside its opening and the layers' loading, which keep
+    // their order: the image layers' pictures are decoded ahead (a file that fails is read and
+    // reported by its layer as before) and the module player readies its tables.
+    gfx::prefetchImageFiles(imageLayerFiles(production.layers));
+    if (!production.musicName.empty() && !demo.noSound) {
+        audio::prepareModules();
     }
-    if (!buildTimeline(demo, production)) {
+    const bool built = openDisplay(demo, production) && buildTimeline(demo, production);
+    gfx::endImagePrefetch();
+    if (!built) {
         return false;
     }
     if (!production.musicName.empty() && !demo.loadMusic(kDataFolder + production.musicName)) {

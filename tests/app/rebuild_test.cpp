@@ -125,9 +125,13 @@ TEST(Rebuild, ASecondBuildAllocatesTheSameAndEachTeardownGivesEverythingBack) {
     std::vector<std::uint32_t> pixels;
     pixels.reserve(640 * 480);
     {
-        // The platform's lists of windows and window classes keep the room they once took.
+        // The platform's lists of windows and window classes keep the room they once took, and
+        // fontconfig its configuration, read when the overlay's text is first drawn.
         Display display;
         ASSERT_EQ(display.create(640, 480, 32, false), 0);
+        display.showStats = true;
+        display.beginFrame();
+        display.endFrame(Timer());
     }
     const Play first = playOnce(pixels);
     const Play second = playOnce(pixels);

@@ -1,4 +1,4 @@
-// Text drawing when the device lets it down mid-text.
+// Text drawing when the device lets it down mid-text, and when the glyphs are made.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +81,52 @@ TEST(FontDrawing, RefusedSecondBatchStopsWithoutUnlockingTwice) {
     font->drawText(std::string(200, 'W'), {0, 0, 640, 480}, kTextNoClip, 0xFFFFFFFF);
     EXPECT_EQ(device.strayUnlocks, 0);
     EXPECT_EQ(device.primitives, (std::vector<std::uint32_t>{2 * 128, 2 * 72}));
+}
+
+}  // namespace
+
+namespace {
+
+class TextureCountingDevice : public NullDevice {
+  public:
+    TextureCountingDevice() : NullDevice(DisplayMode{640, 480, 60, Format::X8R8G8B8}) {}
+
+    std::unique_ptr<Texture> createTexture(std::uint32_t width, std::uint32_t height,
+                                           std::uint32_t levels, Format format) override {
+        ++texturesMade;
+        return NullDevice::createTexture(width, height, levels, format);
+    }
+    void drawPrimitive(PrimitiveType, std::uint32_t, std::uint32_t count) override {
+        primitives.push_back(count);
+    }
+
+    int texturesMade = 0;
+    std::vector<std::uint32_t> primitives;
+};
+
+// The glyph texture is made at the first drawing, once; a font whose cell size no face takes
+// draws nothing, every time.
+TEST(FontDrawing, GlyphsAreRenderedAtTheFirstDrawingOnly) {
+    testing_support::startHeadlessPlatform();
+    struct Case {
+        int height;
+        int textures;
+        std::vector<std::uint32_t> primitives;
+    };
+    for (const Case& c : {Case{16, 1, {4, 4}}, Case{0, 0, {}}, Case{1000, 0, {}}}) {
+        SCOPED_TRACE(c.height);
+        TextureCountingDevice device;
+        auto font = Font::create(device, "Arial", c.height, 400);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(device.texturesMade, 0);
+        const int drawnHeight = font->drawText("ab", {0, 0, 640, 480}, kTextNoClip, 0xFFFFFFFF);
+        font->begin();
+        font->drawText("cd", {0, 0, 640, 480}, kTextNoClip, 0xFFFFFFFF);
+        font->end();
+        EXPECT_EQ(device.texturesMade, c.textures);
+        EXPECT_EQ(device.primitives, c.primitives);
+        EXPECT_EQ(drawnHeight, c.textures ? c.height : 0);
+    }
 }
 
 }  // namespace

@@ -63,6 +63,10 @@ bool init(int device, int frequency, unsigned flags);
 bool start();
 // Releases every stream and module, and the output. Harmless when nothing is open.
 void free();
+// Begins, on a thread of its own where there are threads, the work the first module of the
+// process would do (about 10 ms of tables): for a program that knows a module may come. Sets
+// no error code and counts as no call; nothing happens when it has run already.
+void prepareModules();
 
 // A stream from `length` bytes of the file at `offset` (0 = to the end). 0 when it cannot be
 // opened or is no regular file (kErrorFileOpen), or is no stream the library reads or has a
@@ -70,6 +74,7 @@ void free();
 Handle createStream(const std::string& path, std::uint64_t offset, std::uint64_t length,
                     unsigned flags);
 // A tracker module (MOD, S3M, XM, IT and whatever else libopenmpt reads), as createStream.
+// Waits for prepareModules to finish, when it runs.
 Handle loadModule(const std::string& path, std::uint64_t offset, std::uint64_t length,
                   unsigned flags);
 

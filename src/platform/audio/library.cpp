@@ -144,6 +144,9 @@ Handle loadModule(const std::string& path, std::uint64_t offset, std::uint64_t l
     if (!region.readAll(data)) {
         return failHandle(kErrorFileOpen, "the file cannot be read");
     }
+    if (s.modulePreparation.joinable()) {
+        s.modulePreparation.join();
+    }
     auto module = std::make_unique<detail::ModuleChannel>();
     if (const int code = module->open(data, flags, why); code != kOk) {
         return failHandle(code, why);

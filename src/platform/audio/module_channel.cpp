@@ -17,6 +17,16 @@ constexpr int kRenderFrames = 1024;
 constexpr double kPrerollSeconds = 1.0;
 }  // namespace
 
+void prepareModuleTables() {
+    const char notAModule[64] = {};
+    openmpt_module* module = openmpt_module_create_from_memory2(
+        notAModule, sizeof notAModule, openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
+        nullptr, nullptr, nullptr, nullptr);
+    if (module) {
+        openmpt_module_destroy(module);
+    }
+}
+
 ModuleChannel::~ModuleChannel() {
     if (module) {
         openmpt_module_destroy(module);

@@ -12,6 +12,10 @@ struct openmpt_module;
 
 namespace audio::detail {
 
+// libopenmpt computes its tables at the first module it is given, read or not: a few bytes that
+// are no module make it do so.
+void prepareModuleTables();
+
 class ModuleChannel : public Channel {
   public:
     ~ModuleChannel() override;

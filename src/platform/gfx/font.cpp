@@ -315,11 +315,11 @@ int TextureFont::drawText(std::string_view text, const Rect& rect, std::uint32_t
     return lines * lineHeight;
 }
 
-}  // namespace
-
-std::unique_ptr<Font> Font::create(Device& device, std::string_view face, int height, int weight) {
+// The face found and the glyphs rendered: null when there is no face or the device cannot make
+// the glyph texture.
+std::unique_ptr<Font> buildFont(Device& device, const std::string& family, int height, int weight) {
     int index = 0;
-    const std::string path = findFontFace(face, weight, index);
+    const std::string path = findFontFace(family, weight, index);
     // GDI reads a negative height as the character height without internal leading; the cell
     // is then a little taller. Both come here as a cell height.
     const int cell = height < 0 ? static_cast<int>(std::lround(-height * 1.15)) : height;
@@ -331,6 +331,53 @@ std::unique_ptr<Font> Font::create(Device& device, std::string_view face, int he
         return nullptr;
     }
     return font;
+}
+
+// Finding a face (fontconfig reads its whole configuration) and rendering the glyphs cost
+// milliseconds at start-up; a font that is never drawn, as the statistics overlay is in most
+// runs, pays none of it.
+class DeferredFont : public Font {
+  public:
+    DeferredFont(Device& d, std::string_view f, int h, int w)
+        : device(d), family(f), height(h), weight(w) {}
+
+    void begin() override {
+        if (Font* glyphs = built()) {
+            glyphs->begin();
+        }
+    }
+    int drawText(std::string_view text, const Rect& rect, std::uint32_t format,
+                 std::uint32_t color) override {
+        Font* glyphs = built();
+        return glyphs ? glyphs->drawText(text, rect, format, color) : 0;
+    }
+    void end() override {
+        if (font) {
+            font->end();
+        }
+    }
+
+  private:
+    Font* built() {
+        if (!tried) {
+            tried = true;
+            font = buildFont(device, family, height, weight);
+        }
+        return font.get();
+    }
+
+    Device& device;
+    std::string family;
+    int height;
+    int weight;
+    bool tried = false;
+    std::unique_ptr<Font> font;
+};
+
+}  // namespace
+
+std::unique_ptr<Font> Font::create(Device& device, std::string_view face, int height, int weight) {
+    return std::make_unique<DeferredFont>(device, face, height, weight);
 }
 
 }  // namespace gfx

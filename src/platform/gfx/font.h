@@ -1,6 +1,6 @@
 #pragma once
 // A text font drawn through a device: glyphs from a face found by name (fontconfig; "Arial"
-// gives its metric-compatible stand-in), rendered once into a texture and drawn as
+// gives its metric-compatible stand-in), rendered into a texture when first drawn and drawn as
 // pre-transformed quads.
 //
 //   auto font = gfx::Font::create(device, "Arial", 24, 400);
@@ -24,7 +24,8 @@ class Font {
     virtual ~Font() = default;
 
     // `height` is the cell height in pixels (ascent + descent), `weight` 400 normal, 700 bold.
-    // Null when no face is found or the device cannot make the glyph texture.
+    // The face is looked for and the glyphs rendered at the first drawing; when no face is found
+    // or the device cannot make the glyph texture, the font draws nothing.
     static std::unique_ptr<Font> create(Device& device, std::string_view face, int height,
                                         int weight);
 

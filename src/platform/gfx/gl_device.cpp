@@ -61,11 +61,23 @@ bool GlDevice::start(std::string& error) {
     // Specular is added after the texture stages, as on the old device.
     glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
     glEnableClientState(GL_VERTEX_ARRAY);
-    if (!pixelProgram.make(pixel::kVertexPreludeGl, pixel::kFragmentPreludeGl, error)) {
-        return false;
-    }
-    glUseProgram(0);
     return true;
+}
+
+bool GlDevice::pixelProgramReady() {
+    if (pixelProgramState == PixelProgramState::Unmade) {
+        std::string error;
+        const bool made =
+            pixelProgram.make(pixel::kVertexPreludeGl, pixel::kFragmentPreludeGl, error);
+        pixelProgramState = made ? PixelProgramState::Ready : PixelProgramState::Refused;
+        // make() left it current; useProgram switches to it as it does to every program.
+        glUseProgram(sent->perPixel ? pixelProgram.name() : 0);
+        if (!made) {
+            std::fprintf(stderr, "nuppeliko: the graphics device cannot light per pixel: %s\n",
+                         error.c_str());
+        }
+    }
+    return pixelProgramState == PixelProgramState::Ready;
 }
 
 GlDevice::~GlDevice() {

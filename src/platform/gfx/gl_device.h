@@ -15,8 +15,8 @@ class GlDevice : public GlDeviceBase {
   public:
     using GlDeviceBase::GlDeviceBase;
     ~GlDevice() override;
-    // Builds the back buffer, the per-pixel lighting program and sends the defaults; false with
-    // `error` when GL lacks a feature or refuses the program.
+    // Builds the back buffer and sends the defaults; false with `error` when GL lacks a
+    // feature.
     bool start(std::string& error);
 
   private:
@@ -39,10 +39,16 @@ class GlDevice : public GlDeviceBase {
     // The per-pixel program for a draw lit per pixel (PixelLighting), GL's own pipeline for
     // the others.
     void useProgram(bool perPixel);
+    // The per-pixel program is made at the first draw lit per pixel: compiling GLSL costs
+    // milliseconds of every start-up, and 3DS scenes never use it. False, after one message,
+    // when GL refuses it; such draws are then skipped.
+    bool pixelProgramReady();
     void sendPixelLighting();
 
     std::unique_ptr<Sent> sent = std::make_unique<Sent>();
     pixel::Program pixelProgram;
+    enum class PixelProgramState { Unmade, Ready, Refused };
+    PixelProgramState pixelProgramState = PixelProgramState::Unmade;
     pixel::Uniforms wantedPixel;
 };
 

@@ -381,6 +381,9 @@ bool GlDevice::prepareDraw(std::uint32_t baseVertex, std::uint32_t firstVertex,
     sendViewport(screenSpace);
     sendRenderStates();
     const bool perPixel = pixel::drawsPerPixel(state);
+    if (perPixel && !pixelProgramReady()) {
+        return false;
+    }
     useProgram(perPixel);
     if (perPixel) {
         sendPixelLighting();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gfx/image_decoders.h"
+#include "platform/gfx/image_prefetch.h"
 #include "platform/os/files.h"
 
 namespace gfx {
@@ -149,6 +150,11 @@ bool decodeImageRows(const uint8_t* data, size_t size, ImageRowSink& sink, std::
 }
 
 bool loadImageFile(std::string_view path, DecodedImage& image, std::string& reason) {
+    if (const auto prefetched = detail::prefetchedImage(path)) {
+        image = *prefetched;
+        reason.clear();
+        return true;
+    }
     std::string bytes;
     if (!os::readFile(path, bytes)) {
         image = DecodedImage{};

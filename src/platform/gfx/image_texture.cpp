@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/gfx/image_prefetch.h"
 #include "platform/gfx/image_texels.h"
 #include "platform/os/files.h"
 
@@ -129,6 +130,14 @@ std::unique_ptr<Texture> createTextureFromImage(Device& device, const DecodedIma
 std::unique_ptr<Texture> createTextureFromFile(Device& device, std::string_view path,
                                                const TextureFileRequest& request, ImageInfo* info,
                                                std::string& reason) {
+    if (const auto prefetched = detail::prefetchedImage(path)) {
+        std::unique_ptr<Texture> texture =
+            createTextureFromImage(device, *prefetched, request, reason);
+        if (texture && info) {
+            *info = prefetched->info;
+        }
+        return texture;
+    }
     std::string bytes;
     if (!os::readFile(path, bytes)) {
         reason = "cannot open or read the file";
