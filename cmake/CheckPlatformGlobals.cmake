@@ -19,6 +19,7 @@ set(still_outside
     "gfx::(anonymous namespace)::cachingEnabled"
     "gfx::(anonymous namespace)::currentContext"
     "gfx::(anonymous namespace)::error"
+    "gfx::(anonymous namespace)::prefetch()::instance"
     "os::(anonymous namespace)::classes"
     "os::(anonymous namespace)::fileError"
     "os::(anonymous namespace)::fixedClock"
