@@ -31,8 +31,9 @@ packages=(
   # the locale sources localedef compiles, for the test of reading numbers under a comma locale
   locales
   # web build (scripts/web_deps.sh, scripts/nuppeliko-web): the compiler, which brings clang,
-  # lld, binaryen and node itself, and dpkg-source to unpack the decoders' source packages
-  emscripten dpkg-dev
+  # lld, binaryen and node itself, dpkg-source to unpack the decoders' source packages, and
+  # brotli for the site's pre-compressed files
+  emscripten dpkg-dev brotli
   # browser tests (tests/web): headless chromium and its WebDriver; WebGL runs on the
   # SwiftShader chromium ships, the page's text on fonts-liberation2 above
   chromium chromium-driver

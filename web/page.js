@@ -95,6 +95,7 @@ const nuppeliko = {
     size: `${size.width}x${size.height}`,
     choice: null,
     frames: 0,
+    frameTimes: [],
     clock: 0,
     audioFrames: 0,
     audioRate: 0,
@@ -334,10 +335,16 @@ window.addEventListener('unhandledrejection', (event) => {
     fail(`The player failed: ${reason && reason.message ? reason.message : reason}`);
 });
 
-if (!hasWebGl2()) {
-    fail('This browser offers no WebGL 2, which the player needs.');
-}
-if (nuppeliko.autoplay) {
-    play();
-}
+// The first WebGL context of a page starts the browser's GPU side, a few hundred milliseconds on
+// a software renderer, and autoplay's sound context takes some more: both wait for the page's load
+// event, by when the engine's script has started fetching its data file and compiling its wasm,
+// which go on meanwhile instead of waiting for them.
+window.addEventListener('load', () => {
+    if (!hasWebGl2()) {
+        fail('This browser offers no WebGL 2, which the player needs.');
+    }
+    if (nuppeliko.autoplay) {
+        play();
+    }
+});
 })();

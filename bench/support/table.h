@@ -13,6 +13,8 @@
 //   counter "allocations"     shown for a run without a peer
 //   counter "peak_bytes"      the figure is that peak of memory (beside "texture_bytes", the
 //                             size of what was made)
+//   counter "bytes"           the figure is that size (less is better)
+//   counter "within" = x      target on ours alone: its figure at most x (bytes, or seconds)
 // With --benchmark_repetitions each benchmark is shown by its median.
 //
 // `bench_<name> --table` prints these rows; scripts/bench.sh prints the header once and the rows
