@@ -177,6 +177,50 @@ function hasWebGl2() {
     return true;
 }
 
+// The first WebGL context of a page starts the browser's GPU side, a few hundred milliseconds on
+// a software renderer, during which the thread that asks waits. A worker asks first, so that the
+// page's own thread goes on loading the engine meanwhile and the engine's context later comes at
+// once. Where the worker cannot tell (no OffscreenCanvas, no WebGL 2 in workers, no workers), the
+// page asks itself once it has loaded.
+const gpuCheck =
+    'postMessage(typeof OffscreenCanvas === "function" && ' +
+    '!!new OffscreenCanvas(1, 1).getContext("webgl2"));';
+function checkWebGl2() {
+    let answered = false;
+    const ask = () => {
+        if (!hasWebGl2()) {
+            fail('This browser offers no WebGL 2, which the player needs.');
+        }
+    };
+    const askHere = () => {
+        if (answered) {
+            return;
+        }
+        answered = true;
+        if (document.readyState === 'complete') {
+            ask();
+        } else {
+            window.addEventListener('load', ask);
+        }
+    };
+    try {
+        const url = URL.createObjectURL(new Blob([gpuCheck], {type: 'text/javascript'}));
+        const worker = new Worker(url);
+        URL.revokeObjectURL(url);
+        worker.onmessage = (event) => {
+            worker.terminate();
+            if (event.data === true) {
+                answered = true;
+            } else {
+                askHere();
+            }
+        };
+        worker.onerror = askHere;
+    } catch (error) {
+        askHere();
+    }
+}
+
 // The start screen.
 const fullscreenBox = element('fullscreen');
 const soundBox = element('sound');
@@ -335,16 +379,10 @@ window.addEventListener('unhandledrejection', (event) => {
     fail(`The player failed: ${reason && reason.message ? reason.message : reason}`);
 });
 
-// The first WebGL context of a page starts the browser's GPU side, a few hundred milliseconds on
-// a software renderer, and autoplay's sound context takes some more: both wait for the page's load
-// event, by when the engine's script has started fetching its data file and compiling its wasm,
-// which go on meanwhile instead of waiting for them.
-window.addEventListener('load', () => {
-    if (!hasWebGl2()) {
-        fail('This browser offers no WebGL 2, which the player needs.');
-    }
-    if (nuppeliko.autoplay) {
-        play();
-    }
-});
+checkWebGl2();
+// Autoplay's sound context takes tens of milliseconds: it waits for the page's load event, by when
+// the engine's script has started fetching its data file and compiling its wasm.
+if (nuppeliko.autoplay) {
+    window.addEventListener('load', play);
+}
 })();
