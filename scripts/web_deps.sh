@@ -9,17 +9,20 @@
 #
 # Everything lives outside the repository, in NUPPELIKO_WEB_CACHE (default
 # ${XDG_CACHE_HOME:-~/.cache}/nuppeliko-web): the source packages, the build logs, and one
-# install prefix per emscripten version with include/, lib/ and lib/pkgconfig/. A library
-# already built for the same source version is not built again, and a run with everything
-# cached needs no network. The sources come from the archive this machine installs from, through a source list
+# install prefix per emscripten version and recipe (wasm-emscripten-VERSION-DIGEST, DIGEST that of
+# the libraries' table and their build steps below) with include/, lib/ and lib/pkgconfig/. A
+# library already built for the same source version is not built again, and a run with
+# everything cached needs no network. Everything is built for size (-Oz): a page downloads it. The sources come from the archive this machine installs from, through a source list
 # of our own handed to apt on its command line; the system's apt configuration is not touched.
 # A version the archive no longer serves is replaced by the newest it serves of the same upstream
 # release (a later Debian revision), and the run says so.
 #
 # libsndfile gets the external codecs Debian's links (FLAC, Ogg Vorbis and Opus, MP3 through
 # mpg123 and LAME): its build takes FLAC only together with Vorbis and Opus, and MP3 only with
-# LAME, which it uses for writing MP3 alone. Not built yet, so missing where the desktop has them:
-# MP3 samples inside modules, and FreeType's PNG, bzip2 and Brotli support.
+# LAME, which it uses for writing MP3 alone. The page, which only reads, links stand-ins for the
+# encoders instead (src/platform/audio/page_without_encoders.cpp); the renderer under node links
+# them. Not built yet, so missing where the desktop has them: MP3 samples inside modules, and
+# FreeType's PNG, bzip2 and Brotli support.
 #
 # NUPPELIKO_WEB_JOBS (default 4) sets the build parallelism; NUPPELIKO_WEB_SOURCES names a
 # deb-src list to use instead of the one made from the system's Debian entries.
