@@ -177,48 +177,32 @@ function hasWebGl2() {
     return true;
 }
 
-// The first WebGL context of a page starts the browser's GPU side, a few hundred milliseconds on
-// a software renderer, during which the thread that asks waits. A worker asks first, so that the
-// page's own thread goes on loading the engine meanwhile and the engine's context later comes at
-// once. Where the worker cannot tell (no OffscreenCanvas, no WebGL 2 in workers, no workers), the
-// page asks itself once it has loaded.
-const gpuCheck =
-    'postMessage(typeof OffscreenCanvas === "function" && ' +
-    '!!new OffscreenCanvas(1, 1).getContext("webgl2"));';
+// The worker of the page's head (shell.html) has made the first WebGL context, so that the
+// browser's GPU side started while this thread loads the engine; where it could not tell (no
+// OffscreenCanvas, no WebGL 2 in workers, no workers), the page asks itself once it has loaded.
 function checkWebGl2() {
-    let answered = false;
     const ask = () => {
         if (!hasWebGl2()) {
             fail('This browser offers no WebGL 2, which the player needs.');
         }
     };
     const askHere = () => {
-        if (answered) {
-            return;
-        }
-        answered = true;
         if (document.readyState === 'complete') {
             ask();
         } else {
             window.addEventListener('load', ask);
         }
     };
-    try {
-        const url = URL.createObjectURL(new Blob([gpuCheck], {type: 'text/javascript'}));
-        const worker = new Worker(url);
-        URL.revokeObjectURL(url);
-        worker.onmessage = (event) => {
-            worker.terminate();
-            if (event.data === true) {
-                answered = true;
-            } else {
-                askHere();
-            }
-        };
-        worker.onerror = askHere;
-    } catch (error) {
+    const answered = window.nuppelikoGpuCheck;
+    if (!answered || typeof answered.then !== 'function') {
         askHere();
+        return;
     }
+    answered.then((ok) => {
+        if (!ok) {
+            askHere();
+        }
+    });
 }
 
 // The start screen.
