@@ -166,7 +166,7 @@ void wholeProcess(benchmark::State& state, const std::vector<std::string>& argum
         std::filesystem::remove_all(output);
     }
     if (withinSeconds > 0) {
-        state.counters["within_seconds"] = withinSeconds;
+        state.counters["within"] = withinSeconds;
     }
 }
 

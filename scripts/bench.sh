@@ -13,6 +13,13 @@ programs=(load gltf_load evaluation tracks frame startup textures)
 if [ -f bench/frame_output.cpp ]; then
   programs+=(frame_output)
 fi
+# The web page's rows measure the bundled production's site, made here (a minute once the wasm
+# decoders are cached, which the first run builds); without emscripten they say so.
+programs+=(web_page)
+if command -v emcc >/dev/null; then
+  scripts/nuppeliko-web production build-bench/web-site >build-bench/web-site.log 2>&1 ||
+    echo "bench.sh: the web site was not made (build-bench/web-site.log)" >&2
+fi
 cmake --build build-bench -j "$(nproc)" --target "${programs[@]/#/bench_}" >/dev/null
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)

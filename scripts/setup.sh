@@ -28,8 +28,9 @@ play_packages=(
 # Video export (nuppeliko-render -o FILE.mp4).
 video_packages=(ffmpeg)
 # The web build (scripts/web_deps.sh, scripts/nuppeliko-web): the compiler, which brings clang,
-# lld, binaryen and node itself, and dpkg-source to unpack the decoders' source packages.
-web_packages=(emscripten dpkg-dev)
+# lld, binaryen and node itself, dpkg-source to unpack the decoders' source packages, and brotli
+# for the site's pre-compressed files.
+web_packages=(emscripten dpkg-dev brotli)
 test_packages=(
   "${video_packages[@]}" "${web_packages[@]}"
   # tests and benchmarks

@@ -9,17 +9,20 @@
 #
 # Everything lives outside the repository, in NUPPELIKO_WEB_CACHE (default
 # ${XDG_CACHE_HOME:-~/.cache}/nuppeliko-web): the source packages, the build logs, and one
-# install prefix per emscripten version with include/, lib/ and lib/pkgconfig/. A library
-# already built for the same source version is not built again, and a run with everything
-# cached needs no network. The sources come from the archive this machine installs from, through a source list
+# install prefix per emscripten version and recipe (wasm-emscripten-VERSION-DIGEST, DIGEST that of
+# the libraries' table and their build steps below) with include/, lib/ and lib/pkgconfig/. A
+# library already built for the same source version is not built again, and a run with
+# everything cached needs no network. Everything is built for size (-Oz): a page downloads it. The sources come from the archive this machine installs from, through a source list
 # of our own handed to apt on its command line; the system's apt configuration is not touched.
 # A version the archive no longer serves is replaced by the newest it serves of the same upstream
 # release (a later Debian revision), and the run says so.
 #
 # libsndfile gets the external codecs Debian's links (FLAC, Ogg Vorbis and Opus, MP3 through
 # mpg123 and LAME): its build takes FLAC only together with Vorbis and Opus, and MP3 only with
-# LAME, which it uses for writing MP3 alone. Not built yet, so missing where the desktop has them:
-# MP3 samples inside modules, and FreeType's PNG, bzip2 and Brotli support.
+# LAME, which it uses for writing MP3 alone. The page, which only reads, links stand-ins for the
+# encoders instead (src/platform/audio/page_without_encoders.cpp); the renderer under node links
+# them. Not built yet, so missing where the desktop has them: MP3 samples inside modules, and
+# FreeType's PNG, bzip2 and Brotli support.
 #
 # NUPPELIKO_WEB_JOBS (default 4) sets the build parallelism; NUPPELIKO_WEB_SOURCES names a
 # deb-src list to use instead of the one made from the system's Debian entries.
@@ -48,7 +51,11 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 export NODE_OPTIONS="${NODE_OPTIONS:---no-experimental-fetch}"
 
 emscripten_version="$(emcc -dumpversion)"
-prefix="$cache/wasm-emscripten-$emscripten_version"
+# The prefix is named after the recipe too (the libraries' table and how each is built, below), so
+# that a changed recipe builds into a prefix of its own and never takes libraries built another
+# way; trees with another recipe keep theirs.
+recipe="$(sed -n '/^# name | Debian source package/,/^# --- The run/p' "$0" | sha256sum | cut -c1-10)"
+prefix="$cache/wasm-emscripten-$emscripten_version-$recipe"
 
 # name | Debian source package | installed package whose version is built | how to build it
 # [| the recipe's revision, raised when a changed recipe must build a cached version again]
@@ -224,6 +231,9 @@ unpack_source() {
 
 # --- Building ----------------------------------------------------------------------------------
 # Each step is chained with &&: these run as the condition of an if, where set -e does not hold.
+# Everything is optimised for size: the page downloads these libraries, and decoding a production's
+# files and mixing its music take a small part of a frame either way.
+size="-Oz"
 
 cmake_build() { # source build [cmake options...]
   local source="$1" build="$2"
@@ -231,14 +241,16 @@ cmake_build() { # source build [cmake options...]
   # emcmake would run the configure checks' programs with --experimental-wasm-threads, which
   # newer node refuses: every check that runs a program then fails (size_t of 9 bytes).
   emcmake cmake -S "$source" -B "$build" -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS_MINSIZEREL="$size -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_MINSIZEREL="$size -DNDEBUG" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
     cmake --build "$build" -j"$jobs" &&
     cmake --install "$build"
 }
 
 build_zlib() { # source build
-  (cd "$1" && CFLAGS="-O3" emconfigure ./configure --static --prefix="$prefix" &&
+  (cd "$1" && CFLAGS="$size" emconfigure ./configure --static --prefix="$prefix" &&
     emmake make -j"$jobs" libz.a && emmake make install)
 }
 
@@ -268,21 +280,21 @@ build_flac() {
 
 # emscripten has no stack protector runtime (__stack_chk_guard).
 build_opus() {
-  (cd "$1" && CFLAGS="-O2" emconfigure ./configure --prefix="$prefix" --disable-shared \
+  (cd "$1" && CFLAGS="$size" emconfigure ./configure --prefix="$prefix" --disable-shared \
     --enable-static --disable-doc --disable-extra-programs --disable-intrinsics \
     --disable-stack-protector &&
     emmake make -j"$jobs" && emmake make install)
 }
 
 build_lame() {
-  (cd "$1" && CFLAGS="-O2" emconfigure ./configure --prefix="$prefix" --disable-shared \
+  (cd "$1" && CFLAGS="$size" emconfigure ./configure --prefix="$prefix" --disable-shared \
     --enable-static --disable-frontend --disable-gtktest --disable-analyzer-hooks &&
     emmake make -j"$jobs" && emmake make install)
 }
 
 # The libraries only, not the player program.
 build_mpg123() {
-  (cd "$1" && CFLAGS="-O2" emconfigure ./configure --prefix="$prefix" --disable-shared \
+  (cd "$1" && CFLAGS="$size" emconfigure ./configure --prefix="$prefix" --disable-shared \
     --enable-static --with-cpu=generic_fpu --with-audio=dummy --disable-modules &&
     emmake make -j"$jobs" src/libmpg123/libmpg123.la src/libout123/libout123.la \
       src/libsyn123/libsyn123.la &&
@@ -293,7 +305,7 @@ build_mpg123() {
 # libopenmpt tells a file it cannot read by throwing inside and catching in its C API; without
 # -fexceptions emscripten turns that throw into the end of the program.
 build_libopenmpt() {
-  (cd "$1" && CFLAGS="-O2" CXXFLAGS="-O2 -fexceptions" emconfigure ./configure --prefix="$prefix" \
+  (cd "$1" && CFLAGS="$size" CXXFLAGS="$size -fexceptions" emconfigure ./configure --prefix="$prefix" \
     --disable-shared --enable-static \
     --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
     --with-zlib --with-ogg --with-vorbis --with-vorbisfile --without-mpg123 \

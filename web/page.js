@@ -95,6 +95,7 @@ const nuppeliko = {
     size: `${size.width}x${size.height}`,
     choice: null,
     frames: 0,
+    frameTimes: [],
     clock: 0,
     audioFrames: 0,
     audioRate: 0,
@@ -174,6 +175,34 @@ function hasWebGl2() {
         loser.loseContext();
     }
     return true;
+}
+
+// The worker of the page's head (shell.html) has made the first WebGL context, so that the
+// browser's GPU side started while this thread loads the engine; where it could not tell (no
+// OffscreenCanvas, no WebGL 2 in workers, no workers), the page asks itself once it has loaded.
+function checkWebGl2() {
+    const ask = () => {
+        if (!hasWebGl2()) {
+            fail('This browser offers no WebGL 2, which the player needs.');
+        }
+    };
+    const askHere = () => {
+        if (document.readyState === 'complete') {
+            ask();
+        } else {
+            window.addEventListener('load', ask);
+        }
+    };
+    const answered = window.nuppelikoGpuCheck;
+    if (!answered || typeof answered.then !== 'function') {
+        askHere();
+        return;
+    }
+    answered.then((ok) => {
+        if (!ok) {
+            askHere();
+        }
+    });
 }
 
 // The start screen.
@@ -334,10 +363,10 @@ window.addEventListener('unhandledrejection', (event) => {
     fail(`The player failed: ${reason && reason.message ? reason.message : reason}`);
 });
 
-if (!hasWebGl2()) {
-    fail('This browser offers no WebGL 2, which the player needs.');
-}
+checkWebGl2();
+// Autoplay's sound context takes tens of milliseconds: it waits for the page's load event, by when
+// the engine's script has started fetching its data file and compiling its wasm.
 if (nuppeliko.autoplay) {
-    play();
+    window.addEventListener('load', play);
 }
 })();

@@ -42,6 +42,9 @@ double seconds(const benchmark::BenchmarkReporter::Run& run) {
 
 // A run's speed, more is better, and its figure as the table shows it.
 double speed(const benchmark::BenchmarkReporter::Run& run) {
+    if (const double size = counter(run, "bytes", 0); size > 0) {
+        return 1.0 / size;
+    }
     if (const double bytes = counter(run, "bytes_per_second", 0); bytes > 0) {
         return bytes;
     }
@@ -81,6 +84,9 @@ std::string figure(const benchmark::BenchmarkReporter::Run& run) {
         }
         return text;
     }
+    if (const double size = counter(run, "bytes", 0); size > 0) {
+        return format("%.2f MB", size / 1e6);
+    }
     if (const double bytes = counter(run, "bytes_per_second", 0); bytes > 0) {
         return format(bytes >= 100e6 ? "%.0f MB/s" : "%.1f MB/s", bytes / 1e6);
     }
@@ -90,15 +96,21 @@ std::string figure(const benchmark::BenchmarkReporter::Run& run) {
     return duration(seconds(run));
 }
 
-std::string target(const benchmark::BenchmarkReporter::Run& ours,
-                   const benchmark::BenchmarkReporter::Run& peer, double ratio, bool measured) {
-    if (const double within = counter(ours, "within_seconds", 0); within > 0) {
-        std::string text = "≤ " + duration(within);
-        if (measured) {
-            text += seconds(ours) <= within ? " met" : " **MISSED**";
-        }
-        return text;
+// Ours' own bound ("within"): its size or its time at most that.
+std::string bound(const benchmark::BenchmarkReporter::Run& ours) {
+    const double within = counter(ours, "within", 0);
+    if (within <= 0) {
+        return {};
     }
+    const double size = counter(ours, "bytes", 0);
+    std::string text = size > 0 ? format("≤ %g MB", within / 1e6) : format("≤ %g s", within);
+    if (!ours.error_occurred) {
+        text += (size > 0 ? size : seconds(ours)) <= within ? " met" : " **MISSED**";
+    }
+    return text;
+}
+
+std::string target(const benchmark::BenchmarkReporter::Run& peer, double ratio, bool measured) {
     const double atLeast = counter(peer, "at_least", 0);
     const double atMost = counter(peer, "at_most", 0);
     if (atLeast <= 0 && atMost <= 0) {
@@ -179,13 +191,15 @@ void TableReporter::Finalize() {
             compared = true;
             const bool measured = !ours.error_occurred && !peer.error_occurred;
             const double ratio = measured ? speed(ours) / speed(peer) : 0.0;
+            const std::string own = bound(ours);
             row(name.measure, name.subject, mine, other.who, figure(peer),
-                measured ? format("%.2f×", ratio) : "–", target(ours, peer, ratio, measured),
-                check(ours, peer));
+                measured ? format("%.2f×", ratio) : "–",
+                own.empty() ? target(peer, ratio, measured) : own, check(ours, peer));
         }
         if (!compared) {
             const double allocations = counter(ours, "allocations", -1);
-            row(name.measure, name.subject, mine, "–", "–", "–", "–",
+            const std::string own = bound(ours);
+            row(name.measure, name.subject, mine, "–", "–", "–", own.empty() ? "–" : own,
                 allocations >= 0 ? format("allocations %.0f", allocations) : "–");
         }
     }

@@ -9,11 +9,12 @@
 //   neither                   the figure is the time per iteration
 //   counter "at_least" = x    target: ours at least x times the peer's speed
 //   counter "at_most" = x     target: ours at most x times slower than the reference
-//   counter "within_seconds"  on ours: target, ours takes at most that long
 //   counter "faces", "nodes"  ours against the peer's count; fewer is flagged as missing
 //   counter "allocations"     shown for a run without a peer
 //   counter "peak_bytes"      the figure is that peak of memory (beside "texture_bytes", the
 //                             size of what was made)
+//   counter "bytes"           the figure is that size (less is better)
+//   counter "within" = x      target on ours alone: its figure at most x (bytes, or seconds)
 // With --benchmark_repetitions each benchmark is shown by its median.
 //
 // `bench_<name> --table` prints these rows; scripts/bench.sh prints the header once and the rows

@@ -22,8 +22,9 @@ EM_JS(double, nuppeliko_web_clock_step, (), {
 });
 // clang-format on
 
-// Waits until the browser has shown the frame, records it on the page, and when the page holds
-// this clock value, waits further until the page calls nuppeliko.resume().
+// Waits until the browser has shown the frame, records it on the page (the first few with the
+// moment, for measuring the start), and when the page holds this clock value, waits further until
+// the page calls nuppeliko.resume().
 // clang-format off
 EM_ASYNC_JS(void, nuppeliko_web_present, (double clock), {
     await new Promise(function(shown) { requestAnimationFrame(shown); });
@@ -31,6 +32,9 @@ EM_ASYNC_JS(void, nuppeliko_web_present, (double clock), {
         return;
     }
     nuppeliko.frames = (nuppeliko.frames || 0) + 1;
+    if (Array.isArray(nuppeliko.frameTimes) && nuppeliko.frameTimes.length < 8) {
+        nuppeliko.frameTimes.push(performance.now());
+    }
     nuppeliko.clock = clock;
     if (nuppeliko.state === "start" || nuppeliko.state === undefined) {
         nuppeliko.state = "playing";
@@ -99,6 +103,9 @@ std::unique_ptr<GlContext> createContext(os::Window* window, GlApi api, std::str
     attributes.depth = EM_FALSE;  // the depth buffer is the device's offscreen one
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
+    // The shader device draws with WebGL 2's core alone; turning every extension on takes tens of
+    // milliseconds of the start.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     // A test reads the canvas between frames of the fixed-step clock.
     attributes.preserveDrawingBuffer = step > 0 ? EM_TRUE : EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =

@@ -18,6 +18,7 @@ EM_JS(int, nuppeliko_web_open_page, (), {
         nuppeliko.state = "start";
     }
     nuppeliko.frames = 0;
+    nuppeliko.frameTimes = [];
     nuppeliko.clock = 0;
     nuppeliko.held = null;
     if (typeof nuppeliko.resume !== "function") {
