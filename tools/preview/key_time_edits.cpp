@@ -96,6 +96,7 @@ bool KeyTimeEdits::move(int line, double seconds, double baseTime, std::string& 
     if (!saveAtomically(path, text, why)) {
         return false;
     }
+    saved = std::move(text);
     if (done.size() == kMaxEdits) {
         done.erase(done.begin());
     }
@@ -116,6 +117,7 @@ bool KeyTimeEdits::apply(const Edit& edit, bool forward, std::string& why) {
         !saveAtomically(path, text, why)) {
         return false;
     }
+    saved = std::move(text);
     changedLine = edit.line;
     return true;
 }

@@ -31,6 +31,8 @@ class KeyTimeEdits {
     bool canRedo() const { return !undone.empty(); }
     // The line the last move, undo or redo changed, from 1.
     int lastLine() const { return changedLine; }
+    // The whole file as the last move, undo or redo saved it.
+    const std::string& lastSaved() const { return saved; }
 
     // Moves remembered at most; older ones can no longer be undone.
     static constexpr std::size_t kMaxEdits = 1000;
@@ -48,4 +50,5 @@ class KeyTimeEdits {
     std::vector<Edit> done;
     std::vector<Edit> undone;
     int changedLine = 0;
+    std::string saved;
 };
