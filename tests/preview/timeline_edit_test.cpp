@@ -183,6 +183,23 @@ TEST_F(TimelineEdit, ASaveFromOutsideWinsOverADragAndBadLinesAreSaid) {
               warnings.end());
 }
 
+// A key stays within its layer: the emblem's last key at 11 s, where its layer ends, goes no
+// later; its first one no earlier than the layer's start at 2 s.
+TEST_F(TimelineEdit, AKeyIsHeldWithinItsLayer) {
+    preview->timeline.selectedLine = 26;  // "11 3 anim", before "11 3 end"
+    preview->takeKey('K');
+    EXPECT_EQ(readText("script.txt"), original);
+    preview->timeline.selectedLine = 24;  // "5 3 anim"
+    for (int i = 0; i < 100; ++i) {
+        preview->takeKey('J');
+    }
+    std::string expected = original;
+    // Frame steps gave it three decimals on the way, which it keeps.
+    expected.replace(expected.find("\n5 3 anim") + 1, 1, "2.000");
+    EXPECT_EQ(readText("script.txt"), expected);
+    EXPECT_TRUE(preview->live.errors().empty());
+}
+
 // The strip is drawn below the status line: the ticks of the bundled production's rows, in
 // their colour, where the layout puts them; T hides it.
 TEST_F(TimelineEdit, TheStripShowsTicksWhereTheLayoutPutsThemAndTHidesIt) {

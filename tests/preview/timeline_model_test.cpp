@@ -98,6 +98,7 @@ TEST(TimelineModel, ATickKnowsItsLineTextBaseTimeAndLayer) {
     EXPECT_DOUBLE_EQ(tick->time, 14.5);
     EXPECT_DOUBLE_EQ(tick->baseTime, 10);
     EXPECT_DOUBLE_EQ(tick->layerStart, 12);
+    EXPECT_DOUBLE_EQ(tick->layerEnd, 12) << "no end line, no @end: the timeline's end";
     EXPECT_EQ(tick->text, "\t4.50  5 anim ( angle 1 )");
     EXPECT_EQ(model.tickOfLine(3), nullptr) << "a declaration is a span, not a tick";
 }

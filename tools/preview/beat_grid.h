@@ -41,7 +41,8 @@ class BeatGrid {
     // "order:row" of a module at `seconds`, "bar.beat" of a tempo (both from 0); empty without.
     std::string position(double seconds) const;
 
-    static constexpr int kMaxLines = 4096;
+    // A bound on the work of one call (a frame draws the strip once).
+    static constexpr int kMaxLines = 1 << 16;
 
   private:
     enum class Kind { None, Module, Tempo };

@@ -36,10 +36,14 @@ TimelineModel buildTimelineModel(const ProductionDescription& production, double
     for (const KeyLine& key : production.keyLines) {
         TimelineRow& row = rows[key.layerNumber];
         row.number = key.layerNumber;
-        const double layerStart = key.layerIndex < production.layers.size()
-                                      ? production.layers[key.layerIndex].start
-                                      : key.time;
-        row.ticks.push_back({key.time, key.baseTime, layerStart, key.line, key.text});
+        double layerStart = key.time;
+        double layerEnd = model.end;
+        if (key.layerIndex < production.layers.size()) {
+            const LayerDescription& layer = production.layers[key.layerIndex];
+            layerStart = layer.start;
+            layerEnd = layer.endLine > 0 || layer.end < openEnd ? layer.end : model.end;
+        }
+        row.ticks.push_back({key.time, key.baseTime, layerStart, layerEnd, key.line, key.text});
     }
     for (auto& [number, row] : rows) {
         std::stable_sort(

@@ -25,6 +25,7 @@ struct TimelineTick {
     double time = 0.0;        // timeline seconds
     double baseTime = 0.0;    // the "@basetime" the line's own number is added to
     double layerStart = 0.0;  // the start of the layer it animates
+    double layerEnd = 0.0;    // and its "end" line's time, or the timeline's end
     int line = 0;             // from 1
     std::string text;         // the line as written
 };

@@ -112,7 +112,13 @@ void TimelineView::write(int line, double seconds) {
     if (!tick) {
         return;
     }
-    seconds = std::clamp(seconds, timeline.start, timeline.end);
+    // A key stays within its layer: at or after its start, before its end (where the line
+    // would no longer find the layer).
+    const double last = std::max(tick->layerStart, tick->layerEnd - 0.001);
+    // A key already past the timeline's end is never pulled back by it.
+    const double upper = std::max({tick->layerStart, std::min(timeline.end, last), tick->time});
+    seconds =
+        std::clamp(seconds, std::min(std::max(timeline.start, tick->layerStart), upper), upper);
     std::string why;
     if (!edits.move(line, seconds, tick->baseTime, why)) {
         notice = "cannot move the key: " + why;
