@@ -200,6 +200,32 @@ TEST_F(TimelineEdit, AKeyIsHeldWithinItsLayer) {
     EXPECT_TRUE(preview->live.errors().empty());
 }
 
+// The grid: a module's own rows even with --bpm; a stream's from --bpm, stepped by its beats.
+TEST_F(TimelineEdit, AStreamTakesItsGridFromTheTempoAModuleKeepsItsRows) {
+    ProductionDescription production = preview->live.description();
+    TimelineView view;
+    view.setTempo(100, 0.2);
+    view.rebuild(production, 30, 640, 508);
+    EXPECT_EQ(view.beatGrid().position(4.0), "0:33") << "the module's rows";
+    production.musicName = "song.ogg";
+    TimelineView stream;
+    stream.setTempo(100, 0.2);  // a beat every 0.6 s from 0.2 s
+    stream.rebuild(production, 30, 640, 508);
+    EXPECT_EQ(stream.beatGrid().position(4.0), "2.3");
+    Transport transport(0, 30, 1.0);
+    stream.takeKey('G', transport);
+    stream.takeKey('G', transport);
+    ASSERT_EQ(stream.unit, TimelineView::Unit::Beat);
+    stream.takeKey(os::kKeyPeriod, transport);
+    EXPECT_NEAR(transport.time, 1.4, 1e-9);
+    EXPECT_TRUE(transport.paused);
+    TimelineView none;
+    none.rebuild(production, 30, 640, 508);
+    EXPECT_TRUE(none.beatGrid().empty());
+    none.takeKey('G', transport);
+    EXPECT_EQ(none.unit, TimelineView::Unit::Frame) << "no rows or beats to step by";
+}
+
 // The strip is drawn below the status line: the ticks of the bundled production's rows, in
 // their colour, where the layout puts them; T hides it.
 TEST_F(TimelineEdit, TheStripShowsTicksWhereTheLayoutPutsThemAndTHidesIt) {

@@ -1,5 +1,7 @@
 #include "preview.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -71,6 +73,7 @@ bool Preview::start(const PreviewOptions& options) {
     os::setResizable(demo.display->window, true);
     status.reserve(256);
     rebuildTimeline();
+    takeTimelineKey();
     takeMessageLines();
     lastClock = clockSeconds();
     rateSince = lastClock;
@@ -261,6 +264,12 @@ void Preview::takeChanges(double now) {
     }
     std::vector<std::string> paths;
     paths.swap(pendingChanges);
+    const std::string music = "tavara/" + live.description().musicName;
+    for (const std::string& path : paths) {
+        if (!live.description().musicName.empty() && strcasecmp(path.c_str(), music.c_str()) == 0) {
+            timeline.musicChanged();
+        }
+    }
     if (live.reload(paths)) {
         afterReload();
     }

@@ -50,15 +50,22 @@ void TimelineView::rebuild(const ProductionDescription& production, double end, 
     if (!musicRead || production.musicName != musicName) {
         musicRead = true;
         musicName = production.musicName;
-        grid = bpm > 0 ? BeatGrid::ofTempo(bpm, offset) : BeatGrid{};
-        if (bpm == 0 && !musicName.empty() && !isStreamName(musicName)) {
+        grid = BeatGrid{};
+        // A module's own rows first; a stream (or a module that cannot be walked) takes the
+        // tempo given on the command line.
+        if (!musicName.empty() && !isStreamName(musicName)) {
             audio::ModuleRows rows;
             std::string why;
             if (audio::readModuleRows(kDataFolder + musicName, rows, why)) {
                 grid = BeatGrid::ofModule(rows);
+            } else if (why.rfind("libopenmpt: ", 0) != 0) {
+                notice = "no rows of " + musicName + " on the timeline: " + why;
             }
         }
-        if (grid.empty() && unit != Unit::Frame) {
+        if (grid.empty() && bpm > 0) {
+            grid = BeatGrid::ofTempo(bpm, offset);
+        }
+        if (grid.empty()) {
             unit = Unit::Frame;
         }
     }
@@ -66,6 +73,10 @@ void TimelineView::rebuild(const ProductionDescription& production, double end, 
         selectedLine = 0;
     }
     setText(timeline.tickOfLine(selectedLine));
+}
+
+void TimelineView::musicChanged() {
+    musicRead = false;
 }
 
 void TimelineView::setText(const TimelineTick* tick) {

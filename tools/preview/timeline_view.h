@@ -26,6 +26,8 @@ class TimelineView {
     // A new build: the model from its description, the strip laid out at `top` (mode pixels)
     // across `width`, the grid read again when the music is another.
     void rebuild(const ProductionDescription& production, double end, int width, int top);
+    // The music file was saved again: its rows are read again at the next rebuild.
+    void musicChanged();
     // T, Up, Down, J, K, G, Z, Y, and "," "." by the unit: true when taken.
     bool takeKey(unsigned key, Transport& transport);
     // The pointer on the strip: a press on a tick selects it and starts a drag, elsewhere it
