@@ -32,7 +32,7 @@ struct ModuleRows {
 bool readModuleRows(const std::string& path, ModuleRows& rows, std::string& why);
 
 // Each row's time costs libopenmpt a walk of the song from its start, so the work grows with the
-// square of the rows: this bounds it (8192 rows take about three seconds).
+// square of the rows: this bounds it (8192 rows take about two seconds).
 constexpr int kMaxModuleRows = 8192;
 
 }  // namespace audio
