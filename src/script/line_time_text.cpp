@@ -17,6 +17,8 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+std::size_t lineStart(const std::string& text, int line);
+
 struct Place {
     std::size_t offset = 0;
     std::size_t length = 0;
@@ -26,15 +28,8 @@ struct Place {
 // reads one: sign, digits, "." and digits, an exponent.
 bool findTime(const std::string& text, int line, Place& place, std::string& why) {
     const std::string number = std::to_string(line);
-    std::size_t at = 0;
-    for (int feeds = 1; feeds < line; ++at) {
-        if (at >= text.size() || text[at] == kEndOfText) {
-            why = "the script has no line " + number;
-            return false;
-        }
-        feeds += text[at] == '\n' ? 1 : 0;
-    }
-    if (line < 1 || at >= text.size() || text[at] == kEndOfText) {
+    std::size_t at = lineStart(text, line);
+    if (at == std::string::npos) {
         why = "the script has no line " + number;
         return false;
     }
@@ -86,7 +81,38 @@ bool findTime(const std::string& text, int line, Place& place, std::string& why)
     return true;
 }
 
+// Where line `line` (from 1) begins; npos when the text has no such line.
+std::size_t lineStart(const std::string& text, int line) {
+    if (line < 1) {
+        return std::string::npos;
+    }
+    std::size_t at = 0;
+    for (int feeds = 1; feeds < line; ++at) {
+        if (at >= text.size() || text[at] == kEndOfText) {
+            return std::string::npos;
+        }
+        feeds += text[at] == '\n' ? 1 : 0;
+    }
+    return at < text.size() && text[at] != kEndOfText ? at : std::string::npos;
+}
+
 }  // namespace
+
+bool lineTextAt(const std::string& text, int line, std::string& out) {
+    const std::size_t start = lineStart(text, line);
+    if (start == std::string::npos) {
+        return false;
+    }
+    std::size_t end = text.find_first_of(std::string("\n") + kEndOfText, start);
+    if (end == std::string::npos) {
+        end = text.size();
+    }
+    if (end > start && end < text.size() && text[end] == '\n' && text[end - 1] == '\r') {
+        --end;
+    }
+    out.assign(text, start, end - start);
+    return true;
+}
 
 std::string formatLikeWritten(const std::string& written, double seconds) {
     seconds = std::isfinite(seconds) ? std::clamp(seconds, -1e7, 1e7) : 0.0;

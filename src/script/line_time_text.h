@@ -21,6 +21,10 @@ struct LineTimeChange {
 // exponent form comes back as a plain decimal.
 std::string formatLikeWritten(const std::string& written, double seconds);
 
+// The text of line `line` (from 1) as Script::read gives it: without its line end, a CR before
+// the line feed dropped. False when the text has no such line.
+bool lineTextAt(const std::string& text, int line, std::string& out);
+
 // Writes `seconds` (the line's own number, base time already taken off) as the time of line
 // `line` (from 1) of `text`. False, with why in `why` and the text untouched, when there is no
 // such line, it is a comment or starts with no number, or its first word is more than a number

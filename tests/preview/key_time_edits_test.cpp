@@ -95,6 +95,16 @@ TEST_F(KeyTimeEditsTest, AFileChangedOutsideWinsOverUndoAndBadLinesChangeNothing
 
     EXPECT_FALSE(edits.move(1, 3, 0, why));
     EXPECT_EQ(why, "line 1 is a comment");
+    // The caller's line is no longer at its number: nothing is written.
+    EXPECT_FALSE(edits.move(6, 3, 0, why, "4 1 anim ( angle 0 )"));
+    EXPECT_EQ(why, "line 6 is another line now: the script was changed");
+    EXPECT_TRUE(edits.move(6, 8, 0, why, "7 1 anim")) << why;
+    // Lines added above: line 6 is another one, with the same number.
+    std::ofstream(script, std::ios::binary | std::ios::trunc)
+        << "# keys\n.track\n0 1 image ( name a.png )\n\n\n8 1 anim ( angle 3 )\n";
+    EXPECT_FALSE(edits.undo(why));
+    EXPECT_EQ(why, "line 6 is another line now: the script was changed");
+    std::ofstream(script, std::ios::binary | std::ios::trunc) << outside;
     EXPECT_FALSE(edits.move(40, 3, 0, why));
     EXPECT_EQ(readText(script), outside);
     EXPECT_EQ(filesInFolder(), 1);

@@ -91,6 +91,22 @@ TEST(LineTimeText, LinesWithoutAPlainNumberAreRefused) {
     EXPECT_EQ(text, "1 1 anim\n");
 }
 
+// A line's text as the reader gives it: CR LF and 0x1A as Script::read takes them.
+TEST(LineTimeText, ALinesTextIsTheReadersText) {
+    const std::string text =
+        "a\r\n\r\nb\rc\nlast\r\x1A"
+        "after";
+    const char* const expected[] = {"a", "", "b\rc", "last\r"};
+    for (int line = 1; line <= 4; ++line) {
+        std::string out;
+        ASSERT_TRUE(lineTextAt(text, line, out)) << line;
+        EXPECT_EQ(out, expected[line - 1]) << line;
+    }
+    std::string out;
+    EXPECT_FALSE(lineTextAt(text, 5, out));
+    EXPECT_FALSE(lineTextAt(text, 0, out));
+}
+
 // What is written reads back, through the script's own reader, as the time asked for.
 TEST(LineTimeText, TheReaderReadsTheNewTime) {
     testing_support::startHeadlessPlatform();

@@ -80,9 +80,19 @@ bool KeyTimeEdits::readScript(std::string& text, std::string& why) const {
     return true;
 }
 
-bool KeyTimeEdits::move(int line, double seconds, double baseTime, std::string& why) {
+bool KeyTimeEdits::move(int line, double seconds, double baseTime, std::string& why,
+                        const std::string& expectedText) {
     std::string text;
     if (!readScript(text, why)) {
+        return false;
+    }
+    std::string lineBefore;
+    if (!lineTextAt(text, line, lineBefore)) {
+        why = "the script has no line " + std::to_string(line);
+        return false;
+    }
+    if (!expectedText.empty() && lineBefore != expectedText) {
+        why = "line " + std::to_string(line) + " is another line now: the script was changed";
         return false;
     }
     LineTimeChange change;
@@ -100,7 +110,10 @@ bool KeyTimeEdits::move(int line, double seconds, double baseTime, std::string& 
     if (done.size() == kMaxEdits) {
         done.erase(done.begin());
     }
-    done.push_back({line, std::move(change.before), std::move(change.after)});
+    std::string lineAfter;
+    lineTextAt(saved, line, lineAfter);
+    done.push_back({line, std::move(change.before), std::move(change.after), std::move(lineBefore),
+                    std::move(lineAfter)});
     undone.clear();
     changedLine = line;
     return true;
@@ -113,8 +126,17 @@ bool KeyTimeEdits::apply(const Edit& edit, bool forward, std::string& why) {
     }
     const std::string& expected = forward ? edit.before : edit.after;
     const std::string& wanted = forward ? edit.after : edit.before;
-    if (!replaceLineTime(text, edit.line, expected, wanted, why) ||
-        !saveAtomically(path, text, why)) {
+    // The number is compared first, for its message; then the rest of the line.
+    std::string now;
+    lineTextAt(text, edit.line, now);
+    if (!replaceLineTime(text, edit.line, expected, wanted, why)) {
+        return false;
+    }
+    if (now != (forward ? edit.lineBefore : edit.lineAfter)) {
+        why = "line " + std::to_string(edit.line) + " is another line now: the script was changed";
+        return false;
+    }
+    if (!saveAtomically(path, text, why)) {
         return false;
     }
     saved = std::move(text);

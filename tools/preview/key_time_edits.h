@@ -21,8 +21,11 @@ class KeyTimeEdits {
     explicit KeyTimeEdits(std::string scriptPath = "script.txt");
 
     // Line `line` (from 1) gets the timeline time `seconds`, written as seconds - baseTime in
-    // the form its number had. False with why, the file untouched, when it cannot be.
-    bool move(int line, double seconds, double baseTime, std::string& why);
+    // the form its number had. False with why, the file untouched, when it cannot be, or when
+    // `expectedText` is given and the line reads otherwise now (lines added or taken away
+    // outside since the caller read it).
+    bool move(int line, double seconds, double baseTime, std::string& why,
+              const std::string& expectedText = {});
     // The last move undone, or the last undone one made again; false with why when there is
     // none or the line's time was changed outside since (the edit is then forgotten).
     bool undo(std::string& why);
@@ -42,6 +45,8 @@ class KeyTimeEdits {
         int line = 0;
         std::string before;  // the number as it was written before the move
         std::string after;
+        std::string lineBefore;  // the whole line before and after the move
+        std::string lineAfter;
     };
     bool apply(const Edit& edit, bool forward, std::string& why);
     bool readScript(std::string& text, std::string& why) const;

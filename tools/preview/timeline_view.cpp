@@ -131,7 +131,7 @@ void TimelineView::write(int line, double seconds) {
     seconds =
         std::clamp(seconds, std::min(std::max(timeline.start, tick->layerStart), upper), upper);
     std::string why;
-    if (!edits.move(line, seconds, tick->baseTime, why)) {
+    if (!edits.move(line, seconds, tick->baseTime, why, tick->text)) {
         notice = "cannot move the key: " + why;
         return;
     }
