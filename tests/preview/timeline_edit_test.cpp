@@ -226,6 +226,34 @@ TEST_F(TimelineEdit, AStreamTakesItsGridFromTheTempoAModuleKeepsItsRows) {
     EXPECT_EQ(none.unit, TimelineView::Unit::Frame) << "no rows or beats to step by";
 }
 
+// While dragged, the tick is drawn where it would go, before anything is written.
+TEST_F(TimelineEdit, ADraggedTickIsDrawnWhereItWouldGo) {
+    const TimelineStrip& strip = preview->timeline.layoutOf();
+    const int row = 3;  // layer 4
+    const int y = pictureHeight(preview->live.demo()) + kStatusLineHeight + kTimelineRulerHeight +
+                  row * (kTimelineRowsHeight / 6) + 5;
+    auto whiteAt = [&](double seconds) {
+        preview->step();
+        std::vector<std::uint32_t> pixels;
+        preview->live.demo().display->device()->readBackBuffer(pixels);
+        const Display& display = *preview->live.demo().display;
+        const double sx = static_cast<double>(display.backBuffer.width) / display.width;
+        const double sy = static_cast<double>(display.backBuffer.height) / display.height;
+        const int x = static_cast<int>(strip.xOf(seconds) * sx);
+        const std::size_t at = static_cast<std::size_t>(y * sy) * display.backBuffer.width;
+        int white = 0;
+        for (int dx = -3; dx <= 3; ++dx) {
+            white += (pixels[at + static_cast<std::size_t>(x + dx)] & 0xFFFFFF) == 0xFFFFFF;
+        }
+        return white;
+    };
+    preview->pointerDown(strip.xOf(9.0), y);
+    preview->pointerMove(strip.xOf(14.0), y);
+    EXPECT_GT(whiteAt(14.0), 0);
+    EXPECT_EQ(whiteAt(9.0), 0);
+    EXPECT_EQ(readText("script.txt"), original) << "nothing written before the drop";
+}
+
 // The strip is drawn below the status line: the ticks of the bundled production's rows, in
 // their colour, where the layout puts them; T hides it.
 TEST_F(TimelineEdit, TheStripShowsTicksWhereTheLayoutPutsThemAndTHidesIt) {

@@ -130,17 +130,30 @@ void TimelineStrip::draw(Display& display, const TimelineModel& model, const Bea
     for (int i = 0; i < rowCount; ++i) {
         const TimelineRow& row = model.rows[static_cast<std::size_t>(i)];
         const int y = rowsTop + i * rowHeight;
+        // However many spans and ticks a row has, each pixel column is drawn once: the work
+        // of a frame stays in proportion to the strip, not to the script.
+        int spanEnd = -1;
         for (const TimelineSpan& span : row.spans) {
             const int x0 = xOf(span.start);
-            const int x1 = std::min(xOf(span.end), right);
+            const int x1 = std::max(x0 + 1, std::min(xOf(span.end), right));
+            if (x1 <= spanEnd) {
+                continue;
+            }
             const bool image = span.kind == LayerDescription::Kind::Image;
-            fill(device, map, x0, y + 1, std::max(1, x1 - x0), rowHeight - 2,
-                 image ? kImageSpan : kSceneSpan);
+            fill(device, map, x0, y + 1, x1 - x0, rowHeight - 2, image ? kImageSpan : kSceneSpan);
+            spanEnd = x1;
         }
+        int lastTick = -1;
         for (const TimelineTick& tick : row.ticks) {
-            const bool selected = tick.line == selectedLine;
-            fill(device, map, xOf(tick.time) - (selected ? 2 : 1), y, selected ? 4 : 2, rowHeight,
+            // A dragged tick is drawn where it would go, marked as the selected one.
+            const bool selected = tick.line == selectedLine || tick.line == dragLine;
+            const int x = xOf(tick.line == dragLine ? dragTime : tick.time);
+            if (x == lastTick && !selected) {
+                continue;
+            }
+            fill(device, map, x - (selected ? 2 : 1), y, selected ? 4 : 2, rowHeight,
                  selected ? kSelected : kTick);
+            lastTick = selected ? lastTick : x;
         }
     }
     fill(device, map, left, top, 1, kTimelineHeight, kLimit);
