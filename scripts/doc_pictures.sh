@@ -36,4 +36,22 @@ sleep 1
 eval "$(DISPLAY="$display" xdotool getwindowgeometry --shell "$window")"
 ffmpeg -v error -y -f x11grab -draw_mouse 0 -video_size "${WIDTH}x${HEIGHT}" -i "$display+$X,$Y" \
   -frames:v 1 "$root/docs/setup_dialog.png"
+
+# The preview with its timeline, paused at 4 s with the key there selected (a copy of the
+# production: the preview writes into nothing, but it is the author's folder it watches).
+cp -r "$root/production" "$work/preview"
+(cd "$work/preview" && DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+  exec "$root/build/tools/nuppeliko-preview" --no-sound --at 3.9) >/dev/null 2>&1 &
+preview=$!
+window="$(DISPLAY="$display" timeout 30 xdotool search --sync --onlyvisible --name 'Quillotra KAPLO' | tail -1)"
+sleep 2
+DISPLAY="$display" xdotool windowfocus --sync "$window"
+DISPLAY="$display" xdotool key --window "$window" space
+sleep 0.3
+DISPLAY="$display" xdotool key --window "$window" Down
+sleep 1
+eval "$(DISPLAY="$display" xdotool getwindowgeometry --shell "$window")"
+ffmpeg -v error -y -f x11grab -draw_mouse 0 -video_size "${WIDTH}x${HEIGHT}" -i "$display+$X,$Y" \
+  -frames:v 1 "$images/preview-timeline.png"
+kill "$preview" 2>/dev/null || true
 echo "pictures written in $images and docs/setup_dialog.png"

@@ -9,6 +9,7 @@
 //   for (const LayerDescription& layer : production.layers) ...
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ struct LayerDescription {
     int number = -1;
     std::string name;          // the file the layer shows, without folder
     int line = 0;              // the script line that declared it, from 1
+    int endLine = 0;           // its "end" line, from 1; 0 while it has none
     bool blockBroken = false;  // its line's parameter block lacked a bracket: no key was read
 
     // Scene layers.
@@ -56,6 +58,16 @@ struct LayerDescription {
     std::vector<PointKey> scaleKeys;
     std::vector<AngleKey> angleKeys;
     std::vector<ColorKey> colorKeys;
+};
+
+// One "anim" line as it stands on the timeline, for the authors' tools that show and move it.
+struct KeyLine {
+    int line = 0;           // from 1
+    float time = 0.0f;      // timeline seconds: the line's own number plus the base time
+    float baseTime = 0.0f;  // the "@basetime" in force on the line
+    int layerNumber = -1;
+    std::size_t layerIndex = 0;  // in ProductionDescription::layers
+    std::string text;            // the line as written, without its line end
 };
 
 struct ProductionDescription {
@@ -77,6 +89,7 @@ struct ProductionDescription {
     int startTime = 0;
     int endTime = 9999999;
     std::vector<LayerDescription> layers;  // declaration order; grown through addLayer
+    std::vector<KeyLine> keyLines;         // every "anim" line that found its layer, in file order
 
     // Appends a layer; its end changes through setEnd, so that the lookups below stay right.
     void addLayer(LayerDescription layer);

@@ -149,6 +149,7 @@ bool endLayer(Script& reader, const ScriptLine& line, ProductionDescription& pro
     }
     warnBeforeStart(reader, line, *layer, at.time);
     production.setEnd(*layer, at.time);
+    layer->endLine = line.number + 1;
     return true;
 }
 
@@ -202,6 +203,7 @@ bool animate(Script& reader, const ScriptLine& line, ProductionDescription& prod
     if (colorGiven) {
         layer->colorKeys.push_back(colorKey(relative, values.color));
     }
+    production.keyLines.push_back({line.number + 1, at.time, state.baseTime, n, index, line.text});
     return true;
 }
 

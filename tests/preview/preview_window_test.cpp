@@ -63,6 +63,11 @@ struct Shot {
         return t[0] > 128 && t[1] > 128 && t[2] > 128;
     }
     int bandTop() const { return static_cast<int>(client.height * kPictureShare + 0.5); }
+    // The status line's rows are the band's first; the timeline strip follows.
+    int statusLineBottom() const {
+        return bandTop() +
+               static_cast<int>(client.height * kStatusLineHeight / (480.0 + kStatusBandHeight));
+    }
 };
 
 // The window's client area as it is on the screen now; false when it cannot be taken.
@@ -76,13 +81,13 @@ bool takeShot(const XvfbSession& x, const std::string& window, const std::string
            shot.client.y + shot.client.height <= static_cast<int>(shot.image.height());
 }
 
-// Whether the status line's band below the picture holds anything bright.
+// Whether the status line's rows below the picture hold anything bright.
 bool statusBandLit(const XvfbSession& x, const std::string& window, const std::string& path) {
     Shot shot;
     if (!takeShot(x, window, path, shot)) {
         return false;
     }
-    for (int py = shot.bandTop() + 1; py < shot.client.height; ++py) {
+    for (int py = shot.bandTop() + 1; py < shot.statusLineBottom(); ++py) {
         for (int px = 0; px < shot.client.width; ++px) {
             if (shot.bright(px, py)) {
                 return true;
@@ -207,12 +212,90 @@ TEST(PreviewWindow, TheStatusLineHasABandOfItsOwnBelowThePicture) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
+// A key moved on the timeline as a user types it: its line's number rewritten in script.txt and
+// nothing else, and the picture above the band changed after the build.
+TEST(PreviewWindow, AKeyMovedOnTheTimelineRewritesItsLineAndThePictureFollows) {
+    XvfbSession x;
+    ASSERT_TRUE(x.ok());
+    const fs::path production =
+        fs::temp_directory_path() / ("nuppeliko-preview-move-" + std::to_string(::getpid()));
+    fs::remove_all(production);
+    fs::copy(fs::path(NUPPELIKO_SOURCE_DIR) / "production", production,
+             fs::copy_options::recursive);
+    const std::string original = testing_support::readWhole((production / "script.txt").string());
+    ProcessOptions options;
+    options.environment = {x.environment(), "SDL_AUDIODRIVER=dummy"};
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+        options.environment.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+    }
+    BackgroundProcess preview({testing_support::programPath("nuppeliko-preview"), "--no-sound",
+                               "--at", "3.5", production.string()},
+                              options);
+    const std::string window = x.waitForWindow("Quillotra KAPLO", preview);
+    ASSERT_FALSE(window.empty()) << "no preview window appeared";
+    const std::string path =
+        ::testing::TempDir() + "preview-move-" + std::to_string(::getpid()) + ".png";
+    x.typeInto(window, {"space"}, preview);
+    ASSERT_TRUE(
+        testing_support::waitUntil([&] { return statusBandLit(x, window, path); }, &preview));
+    // The next key, "4 4 anim" at 4 s: the title there, paused.
+    x.typeInto(window, {"Down", "g", "g"}, preview);
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return preview.outputSoFar().find("steps by beat") != std::string::npos; },
+        &preview));
+    auto pictureRows = [&](Shot& shot) {
+        std::vector<std::uint8_t> rows;
+        if (!takeShot(x, window, path, shot)) {
+            return rows;
+        }
+        for (int py = 0; py < shot.bandTop() - 2; ++py) {
+            const std::uint8_t* from = shot.texel(0, py);
+            rows.insert(rows.end(), from, from + 4 * shot.client.width);
+        }
+        return rows;
+    };
+    Shot shot;
+    std::vector<std::uint8_t> before;
+    // The same picture twice: the build at 4 s has settled.
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] {
+            std::vector<std::uint8_t> now = pictureRows(shot);
+            const bool same = !now.empty() && now == before;
+            before = std::move(now);
+            return same;
+        },
+        &preview));
+    x.typeInto(window, {"k"}, preview);
+    std::string expected = original;
+    expected.replace(expected.find("\n4 4 anim") + 1, 1, "4.32");
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] {
+            return testing_support::readWhole((production / "script.txt").string()) == expected;
+        },
+        &preview))
+        << "script.txt was not rewritten";
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] {
+            const std::vector<std::uint8_t> now = pictureRows(shot);
+            return !now.empty() && now != before;
+        },
+        &preview))
+        << "the picture did not follow the moved key";
+    fs::remove(path);
+    const auto result = x.typeUntilEnd(window, "Escape", preview);
+    fs::remove_all(production);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("preview: line 31 moved to 4.320 s"), std::string::npos)
+        << result.out;
+}
+
 TEST(PreviewCommandLine, HelpNamesEveryKeyAndBadUsageIsRefused) {
     const std::string program = testing_support::programPath("nuppeliko-preview");
     const auto help = testing_support::runProcess({program, "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* key : {"Space", "Left, Right", "Page Up, Down", "Home, End", "1 to 9", "[ ]",
-                            "F1", "Escape", "--at SECONDS"}) {
+    for (const char* key :
+         {"Space", "Left, Right", "Page Up, Down", "Home, End", "1 to 9", "[ ]", "F1", "Escape",
+          "--at SECONDS", "T  ", "Up, Down", "J, K", "G  ", "Z, Y", "--bpm N", "--offset S"}) {
         EXPECT_NE(help.out.find(key), std::string::npos) << key;
     }
     for (const std::vector<std::string>& args :

@@ -1,5 +1,7 @@
 #include "preview.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "layers/layer.h"
 #include "picture_area.h"
 #include "platform/os/clock.h"
+#include "platform/os/files.h"
 #include "platform/os/window.h"
 
 namespace {
@@ -59,6 +62,7 @@ bool Preview::start(const PreviewOptions& options) {
     if (!live.start(options.noSound)) {
         return false;
     }
+    timeline.setTempo(options.bpm, options.offset);
     const Demo& demo = live.demo();
     transport = std::make_unique<Transport>(demo.startTime, lastMoment(live.description()),
                                             options.hasAt ? options.at : demo.startTime);
@@ -68,6 +72,8 @@ bool Preview::start(const PreviewOptions& options) {
     }
     os::setResizable(demo.display->window, true);
     status.reserve(256);
+    rebuildTimeline();
+    takeTimelineKey();
     takeMessageLines();
     lastClock = clockSeconds();
     rateSince = lastClock;
@@ -75,9 +81,49 @@ bool Preview::start(const PreviewOptions& options) {
     return true;
 }
 
+void Preview::rebuildTimeline() {
+    Demo& demo = live.demo();
+    timeline.rebuild(live.description(), lastMoment(live.description()), demo.width,
+                     pictureHeight(demo) + kStatusLineHeight);
+}
+
+// A key the timeline took: a move is built at once, and what it did is said.
+void Preview::takeTimelineKey() {
+    if (timeline.changed) {
+        timeline.changed = false;
+        if (live.reload({"./script.txt"})) {
+            afterReload();
+        }
+    }
+    if (!timeline.notice.empty()) {
+        std::printf("preview: %s\n", timeline.notice.c_str());
+        std::fflush(stdout);
+        // A refusal stays on the picture until the next thing the timeline does.
+        const bool refused = timeline.notice.rfind("cannot ", 0) == 0;
+        notice = refused ? timeline.notice : std::string();
+        timeline.notice.clear();
+    }
+}
+
+void Preview::pointerDown(int x, int y) {
+    timeline.press(x, y, *transport);
+    followMusic();
+}
+
+void Preview::pointerMove(int x, int y) {
+    timeline.move(x, y);
+}
+
+void Preview::pointerUp(int x, int y) {
+    timeline.release(x, y);
+    takeTimelineKey();
+}
+
 void Preview::takeKey(unsigned key) {
     Transport& t = *transport;
-    if (key >= '1' && key <= '9') {
+    if (timeline.takeKey(key, t)) {
+        takeTimelineKey();
+    } else if (key >= '1' && key <= '9') {
         // The next start of a layer with that number after the time, else the first one.
         const int number = static_cast<int>(key - '0');
         double first = -1.0, next = -1.0;
@@ -188,6 +234,20 @@ void Preview::followMusic() {
 void Preview::takeChanges(double now) {
     std::vector<std::string> changed;
     if (watch->takeChanges(changed)) {
+        // The timeline's own save has been built already; any other change of the script wins
+        // over a drag under way.
+        std::erase_if(changed, [&](const std::string& path) {
+            if (path != "./script.txt") {
+                return false;
+            }
+            std::string bytes;
+            if (os::readFile("script.txt", bytes, Script::kMaxFileBytes) &&
+                timeline.isOwnSave(bytes)) {
+                return true;
+            }
+            timeline.scriptChangedOutside();
+            return false;
+        });
         for (std::string& path : changed) {
             if (std::find(pendingChanges.begin(), pendingChanges.end(), path) ==
                 pendingChanges.end()) {
@@ -196,27 +256,41 @@ void Preview::takeChanges(double now) {
         }
         lastChangeAt = now;
     }
+    if (!timeline.notice.empty()) {
+        takeTimelineKey();  // a drag dropped
+    }
     if (pendingChanges.empty() || now - lastChangeAt < kQuietSeconds) {
         return;
     }
     std::vector<std::string> paths;
     paths.swap(pendingChanges);
-    if (live.reload(paths)) {
-        transport->setLimits(live.demo().startTime, lastMoment(live.description()));
-        if (pendingAt && live.builds() > 0) {
-            const double speed = transport->speed;
-            transport = std::make_unique<Transport>(transport->start, transport->end, *pendingAt);
-            transport->speed = speed;
-            pendingAt.reset();
+    const std::string music = "tavara/" + live.description().musicName;
+    for (const std::string& path : paths) {
+        if (!live.description().musicName.empty() && strcasecmp(path.c_str(), music.c_str()) == 0) {
+            timeline.musicChanged();
         }
-        takeMessageLines();
-        followMusic();
-        std::printf(
-            "preview: %s at %.3f s\n",
-            live.failing() ? "the change failed, the last good production plays" : "built again",
-            transport->time);
-        std::fflush(stdout);
     }
+    if (live.reload(paths)) {
+        afterReload();
+    }
+}
+
+void Preview::afterReload() {
+    transport->setLimits(live.demo().startTime, lastMoment(live.description()));
+    if (pendingAt && live.builds() > 0) {
+        const double speed = transport->speed;
+        transport = std::make_unique<Transport>(transport->start, transport->end, *pendingAt);
+        transport->speed = speed;
+        pendingAt.reset();
+    }
+    rebuildTimeline();
+    takeMessageLines();
+    followMusic();
+    std::printf(
+        "preview: %s at %.3f s\n",
+        live.failing() ? "the change failed, the last good production plays" : "built again",
+        transport->time);
+    std::fflush(stdout);
 }
 
 void Preview::step() {
@@ -240,9 +314,11 @@ void Preview::step() {
 const std::string& Preview::statusLine() {
     const Transport& t = *transport;
     char text[64];
-    std::snprintf(text, sizeof text, "%8.2f s  %5.1f fps  x%g%s  layers", t.time, rate, t.speed,
+    std::snprintf(text, sizeof text, "%8.2f s  %5.1f fps  x%g%s", t.time, rate, t.speed,
                   t.paused ? "  paused" : "");
     status = text;
+    timeline.describe(t.time, status);
+    status += "  layers";
     // Layers are in number order: each number once.
     bool any = false;
     int last = 0;
@@ -333,12 +409,16 @@ void Preview::draw() {
         for (const std::string& line : warnings) {
             top += display.font->drawText(line, {10, top, width - 10, height}, 0, kWarningColor);
         }
+        if (!notice.empty()) {
+            display.font->drawText(notice, {10, top, width - 10, height}, 0, kWarningColor);
+        }
         if (showStatus) {
             display.font->drawText(
                 statusLine(), {10, statusBandTop(display) + 2, width - 10, height}, 0, 0xFFFFFFFF);
         }
         display.font->end();
-        device.setViewport(productionViewport);
     }
+    timeline.draw(display, *transport);
+    device.setViewport(productionViewport);
     display.endFrame(demo.timer);
 }

@@ -14,6 +14,7 @@
 #include "live_production.h"
 #include "platform/os/folder_watch.h"
 #include "preview_options.h"
+#include "timeline_view.h"
 #include "transport.h"
 
 // Where End goes: the script's "@end", or without one the end of its last layer (the start of
@@ -25,8 +26,14 @@ class Preview {
     // Builds the production in its window and watches its folders; false when no window could
     // be made.
     bool start(const PreviewOptions& options);
-    // One key (os key codes): time control, speed, F1. Others are left to the window.
+    // One key (os key codes): time control, speed, F1, the timeline's keys. Others are left to
+    // the window.
     void takeKey(unsigned key);
+    // The pointer on the window, in mode pixels: on the timeline strip a press seeks or picks
+    // a tick, moving drags it or shows the line under it, releasing writes the dragged time.
+    void pointerDown(int x, int y);
+    void pointerMove(int x, int y);
+    void pointerUp(int x, int y);
     // One frame: the clock moves the time, changed files are built again, the picture of the
     // time is drawn with the status line and any messages.
     void step();
@@ -42,6 +49,7 @@ class Preview {
 
     LiveProduction live;
     std::unique_ptr<Transport> transport;
+    TimelineView timeline;
     std::unique_ptr<os::FolderWatch> watch;
     bool showStatus = true;
 
@@ -51,6 +59,10 @@ class Preview {
   private:
     void followMusic();
     void takeChanges(double now);
+    // After a build was tried: the timeline, messages, music and a line on standard output.
+    void afterReload();
+    void rebuildTimeline();
+    void takeTimelineKey();
     void draw();
     void takeMessageLines();
     void copyTime();
@@ -67,4 +79,5 @@ class Preview {
     std::vector<std::string> messages;  // drawn every frame, made after each build
     std::vector<std::string> warnings;  // the script's, drawn below the messages
     std::optional<double> pendingAt;    // --at, until a build has given the timeline
+    std::string notice;                 // what the timeline did last, drawn with the warnings
 };

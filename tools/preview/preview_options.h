@@ -1,5 +1,6 @@
 #pragma once
-// The preview's command line: [--at SECONDS] [--no-sound] [PRODUCTION_DIR], and --help.
+// The preview's command line: [--at SECONDS] [--no-sound] [--bpm N [--offset S]]
+// [PRODUCTION_DIR], and --help.
 
 #include <string>
 
@@ -10,6 +11,8 @@ struct PreviewOptions {
     bool hasAt = false;
     double at = 0.0;
     bool noSound = false;
+    double bpm = 0.0;     // a stream's tempo for the timeline's grid; 0: none given
+    double offset = 0.0;  // seconds of the music where its first beat falls
 };
 
 // False with the reason in `error` for a command line it cannot take; `help` is set by --help.
