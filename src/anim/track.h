@@ -36,6 +36,9 @@ class Track {
         ++keyCount;
     }
 
+    // False when evaluate gives the same value at every time (a track of one key or none).
+    bool varies() const { return keys.size() > 1; }
+
     std::uint32_t flags = 0;  // bits 0-1: end behaviour (kTrackHold, repeat, kTrackLoop)
     float firstTime = 0.0f;   // time of the first key, set by prepare
     float lastTime = 0.0f;    // time of the last key, set by prepare
