@@ -1,8 +1,10 @@
 #pragma once
 // RotationTrack: the orientation of a scene node, in 3DS frames. Each key turns by `angle`
 // radians about `axis` relative to the key before it; prepare accumulates the keys into absolute
-// orientations and squad controls. Segments of a full turn or more are played by an evaluator
-// that turns about the key's axis explicitly. See track.h for the calling order.
+// orientations and squad controls (with Controls::whenUsed, those an evaluation first needs: the
+// orientations up to its key, the controls of its segment's two keys). Segments of a full turn
+// or more are played by an evaluator that turns about the key's axis explicitly. See track.h for
+// the calling order.
 
 #include "anim/quaternion.h"
 #include "anim/track.h"
@@ -21,13 +23,14 @@ struct RotationKey {
     Quaternion orientation;  // absolute, set by prepare
     Quaternion inControl;    // set by prepare; used by the segment ending here
     Quaternion outControl;   // set by prepare; used by the segment starting here
+    bool controlsSet = false;
 };
 
 class RotationTrack : public Track<RotationKey> {
   public:
-    // Rewrites angle, axis and turns in place, computes orientations and controls and picks the
-    // evaluator; call once after the last key (at least one key).
-    void prepare();
+    // Rewrites angle, axis and turns in place, picks the evaluator, and computes orientations and
+    // controls now or when first used; call once after the last key (at least one key).
+    void prepare(Controls when = Controls::now);
     // The evaluator's quaternion with x and y exchanged, as the scene's matrices expect.
     Quaternion evaluate(float t) {
         const Quaternion q = (this->*evaluator)(t);
@@ -41,5 +44,10 @@ class RotationTrack : public Track<RotationKey> {
     Quaternion (RotationTrack::*evaluator)(float) = &RotationTrack::evaluateConstant;
 
   private:
+    // The orientations of the keys up to i, then key i's controls, unless already set.
+    const RotationKey& ready(std::size_t i);
+    void setOrientations(std::size_t last);
     static void controls(RotationKey& key, const RotationKey* before, const RotationKey* after);
+
+    std::size_t oriented = 0;  // the keys up to this one have their orientation
 };

@@ -5,7 +5,7 @@
 // Usage (through VectorTrack, ScalarTrack, ColorTrack or RotationTrack):
 //   track.flags = flagsFromFile;       // 0 = hold, 1 or 2 = repeat, 3 = loop
 //   track.addKey(key); ...             // keys in increasing time
-//   track.prepare();                   // once, after the last key
+//   track.prepare();                   // once, after the last key (Controls::whenUsed: later)
 //   value = track.evaluate(time);      // any number of times, any time; moves `cursor`
 
 #include <algorithm>
@@ -13,6 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// When a spline track works out its tangents or controls: all in prepare, or each key's when an
+// evaluation first needs it (a scene's thousands of keys cost nothing at load until they play).
+// Both give the same values.
+enum class Controls { now, whenUsed };
 
 // Bits 0-1 of a track's flags.
 constexpr std::uint32_t kTrackEndMask = 3;
