@@ -40,6 +40,11 @@ class Track {
         keys.push_back(key);
         ++keyCount;
     }
+    // Appends a default key to be filled in where it lies (no copy of a key built elsewhere).
+    Key& appendKey() {
+        ++keyCount;
+        return keys.emplace_back();
+    }
 
     // False when evaluate gives the same value at every time (a track of one key or none).
     bool varies() const { return keys.size() > 1; }

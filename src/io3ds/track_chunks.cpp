@@ -66,12 +66,12 @@ std::uint32_t SceneLoader::readTrackHeader(std::uint32_t& flags) {
 }
 
 // The keys of one track: a frame, the spline header, then `valueFloats` floats that
-// makeKey(time, header, values) turns into the key. A key is kept only when it lies wholly inside
-// the chunk and the data, and reading stops at the first one that does not: a count larger than
-// what the chunk holds must not spin through billions of failed reads. The smallest size of a
+// fillKey(key, time, header, values) turns into the key. A key is kept only when it lies wholly
+// inside the chunk and the data, and reading stops at the first one that does not: a count larger
+// than what the chunk holds must not spin through billions of failed reads. The smallest size of a
 // key bounds the keys reserved. The tracks work out their curves when they are first played.
-template <typename Track, typename MakeKey>
-void SceneLoader::readKeys(std::uint32_t count, int valueFloats, Track& track, MakeKey makeKey) {
+template <typename Track, typename FillKey>
+void SceneLoader::readKeys(std::uint32_t count, int valueFloats, Track& track, FillKey fillKey) {
     const std::int64_t end = reader.chunkLimit();
     const std::size_t valueBytes = 4 * static_cast<std::size_t>(valueFloats);
     const auto fit = static_cast<std::size_t>(reader.chunkRemaining()) / (6 + valueBytes);
@@ -97,7 +97,7 @@ void SceneLoader::readKeys(std::uint32_t count, int valueFloats, Track& track, M
         float values[4];
         std::memcpy(values, key + headerBytes, valueBytes);
         const auto time = static_cast<float>(frame);
-        track.addKey(makeKey(time, decodeKeyHeader(splineFlags, key + 6), values));
+        fillKey(track.appendKey(), time, decodeKeyHeader(splineFlags, key + 6), values);
         lastKeyFrame = time > lastKeyFrame ? time : lastKeyFrame;
         offset += headerBytes + valueBytes;
     }
@@ -109,7 +109,8 @@ void SceneLoader::readKeys(std::uint32_t count, int valueFloats, Track& track, M
         const KeyHeader header = readKeyHeader();
         float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         reader.read(values, 4, valueFloats);
-        const auto key = makeKey(static_cast<float>(frame), header, values);
+        typename decltype(track.keys)::value_type key;
+        fillKey(key, static_cast<float>(frame), header, values);
         if (reader.tell() > end) {
             break;
         }
@@ -126,16 +127,16 @@ void SceneLoader::readPositionTrack() {
     VectorTrack& track = currentNode ? currentNode->positionTrack : scratch;
     const std::uint32_t count = readTrackHeader(track.flags);
     const bool logged = Log::enabled();
-    readKeys(count, 3, track, [&](float time, const KeyHeader& header, const float* xyz) {
-        VectorKey key;
-        setSpline(key, time, header);
-        key.value = Vector3{xyz[0] * scale, xyz[2] * scale, xyz[1] * scale};  // as readVector
-        if (logged) {
-            Log::format("\tkey [frame: %f] pos => x: %f, y: %f, z: %f\n", time, key.value.x,
-                        key.value.y, key.value.z);
-        }
-        return key;
-    });
+    readKeys(
+        count, 3, track,
+        [&](VectorKey& key, float time, const KeyHeader& header, const float* xyz) {
+            setSpline(key, time, header);
+            key.value = Vector3{xyz[0] * scale, xyz[2] * scale, xyz[1] * scale};  // as readVector
+            if (logged) {
+                Log::format("\tkey [frame: %f] pos => x: %f, y: %f, z: %f\n", time, key.value.x,
+                            key.value.y, key.value.z);
+            }
+        });
 }
 
 void SceneLoader::readRotationTrack() {
@@ -144,29 +145,27 @@ void SceneLoader::readRotationTrack() {
     const std::uint32_t count = readTrackHeader(track.flags);
     const bool logged = Log::enabled();
     // The angle, then the axis a1, a2, a3.
-    readKeys(count, 4, track, [&](float time, const KeyHeader& header, const float* values) {
-        RotationKey key;
-        setSpline(key, time, header);
-        key.angle = values[0];
-        key.axis = Vector3{values[3], values[1], values[2]};
-        if (logged) {
-            Log::format("\tkey [frame: %f] rot => x: %f, y: %f, z: %f\n", time, key.axis.x,
-                        key.axis.y, key.axis.z);
-        }
-        return key;
-    });
+    readKeys(count, 4, track,
+             [&](RotationKey& key, float time, const KeyHeader& header, const float* values) {
+                 setSpline(key, time, header);
+                 key.angle = values[0];
+                 key.axis = Vector3{values[3], values[1], values[2]};
+                 if (logged) {
+                     Log::format("\tkey [frame: %f] rot => x: %f, y: %f, z: %f\n", time, key.axis.x,
+                                 key.axis.y, key.axis.z);
+                 }
+             });
 }
 
 void SceneLoader::readScaleTrack() {
     VectorTrack scratch;
     VectorTrack& track = currentNode ? currentNode->scaleTrack : scratch;
     const std::uint32_t count = readTrackHeader(track.flags);
-    readKeys(count, 3, track, [&](float time, const KeyHeader& header, const float* xyz) {
-        VectorKey key;
-        setSpline(key, time, header);
-        key.value = Vector3{xyz[0], xyz[2], xyz[1]};  // swapped like positions, not scaled
-        return key;
-    });
+    readKeys(count, 3, track,
+             [&](VectorKey& key, float time, const KeyHeader& header, const float* xyz) {
+                 setSpline(key, time, header);
+                 key.value = Vector3{xyz[0], xyz[2], xyz[1]};  // swapped like positions, not scaled
+             });
 }
 
 void SceneLoader::readFovTrack() {
@@ -176,15 +175,14 @@ void SceneLoader::readFovTrack() {
     }
     const std::uint32_t count = readTrackHeader(camera->fovTrack.flags);
     const bool logged = Log::enabled();
-    readKeys(count, 1, camera->fovTrack, [&](float time, const KeyHeader&, const float* value) {
-        ScalarKey key;
-        key.time = time;
-        key.value = value[0];
-        if (logged) {
-            Log::format("\tkey [frame: %f] fov => f: %f\n", time, key.value);
-        }
-        return key;
-    });
+    readKeys(count, 1, camera->fovTrack,
+             [&](ScalarKey& key, float time, const KeyHeader&, const float* value) {
+                 key.time = time;
+                 key.value = value[0];
+                 if (logged) {
+                     Log::format("\tkey [frame: %f] fov => f: %f\n", time, key.value);
+                 }
+             });
 }
 
 void SceneLoader::readRollTrack() {
@@ -194,13 +192,12 @@ void SceneLoader::readRollTrack() {
     }
     const std::uint32_t count = readTrackHeader(camera->rollTrack.flags);
     const bool logged = Log::enabled();
-    readKeys(count, 1, camera->rollTrack, [&](float time, const KeyHeader&, const float* value) {
-        ScalarKey key;
-        key.time = time;
-        key.value = -value[0];
-        if (logged) {
-            Log::format("\tkey [frame: %f] roll => f: %f\n", time, key.value);
-        }
-        return key;
-    });
+    readKeys(count, 1, camera->rollTrack,
+             [&](ScalarKey& key, float time, const KeyHeader&, const float* value) {
+                 key.time = time;
+                 key.value = -value[0];
+                 if (logged) {
+                     Log::format("\tkey [frame: %f] roll => f: %f\n", time, key.value);
+                 }
+             });
 }
