@@ -17,13 +17,13 @@ struct RotationKey {
     float bias = 0.0f;
     float tension = 0.0f;
     float continuity = 0.0f;
-    float easeFrom = 0.0f;   // ease at the start of the segment leaving this key
-    float easeTo = 0.0f;     // ease at the end of the segment arriving here
-    int turns = 0;           // whole turns split off the angle by prepare (keys after the first)
-    Quaternion orientation;  // absolute, set by prepare
-    Quaternion inControl;    // set by prepare; used by the segment ending here
-    Quaternion outControl;   // set by prepare; used by the segment starting here
-    bool controlsSet = false;
+    float easeFrom = 0.0f;     // ease at the start of the segment leaving this key
+    float easeTo = 0.0f;       // ease at the end of the segment arriving here
+    int turns = 0;             // whole turns split off the angle by prepare (keys after the first)
+    Quaternion orientation;    // absolute, set by prepare
+    Quaternion inControl;      // set by prepare; used by the segment ending here
+    Quaternion outControl;     // set by prepare; used by the segment starting here
+    bool controlsSet = false;  // false until the two controls are worked out (Controls)
 };
 
 class RotationTrack : public Track<RotationKey> {

@@ -14,9 +14,9 @@ struct VectorKey {
     float easeFrom = 0.0f;    // ease at the start of the segment leaving this key
     float easeTo = 0.0f;      // ease at the end of the segment arriving here
     Vector3 value;
-    Vector3 inTangent;   // set by prepare; used by the segment ending here
-    Vector3 outTangent;  // set by prepare; used by the segment starting here
-    bool tangentsSet = false;
+    Vector3 inTangent;         // set by prepare; used by the segment ending here
+    Vector3 outTangent;        // set by prepare; used by the segment starting here
+    bool tangentsSet = false;  // false until the two tangents are worked out (Controls)
 };
 
 class VectorTrack : public Track<VectorKey> {
