@@ -80,9 +80,14 @@ Vector3 VectorTrack::evaluateSpline(float t) {
     if (point.held) {
         return a.value;
     }
-    setTangents(point.key);
-    setTangents(point.key + 1);
     const VectorKey& b = keys[point.key + 1];
+    // Checked here: the calls cost more than the play of most segments whose tangents are set.
+    if (!a.tangentsSet) {
+        setTangents(point.key);
+    }
+    if (!b.tangentsSet) {
+        setTangents(point.key + 1);
+    }
     const float s = easeCurve(point.u, a.easeFrom, b.easeTo);
     return hermite(a.value, a.outTangent, b.value, b.inTangent, s);
 }
