@@ -135,7 +135,7 @@ void RotationTrack::setOrientations(std::size_t last) {
 
 // A key's controls depend on its own orientation and on the times, angles and axes of its
 // neighbours, so any order of calls gives what one pass in order gives. For two keys or more.
-const RotationKey& RotationTrack::ready(std::size_t i) {
+const RotationKey& RotationTrack::setControls(std::size_t i) {
     setOrientations(i);
     RotationKey& key = keys[i];
     if (key.controlsSet) {

@@ -44,8 +44,12 @@ class RotationTrack : public Track<RotationKey> {
     Quaternion (RotationTrack::*evaluator)(float) = &RotationTrack::evaluateConstant;
 
   private:
-    // The orientations of the keys up to i, then key i's controls, unless already set.
-    const RotationKey& ready(std::size_t i);
+    // Key i with its orientation and controls, worked out (with the orientations before it)
+    // unless already set.
+    const RotationKey& ready(std::size_t i) {
+        return i <= oriented && keys[i].controlsSet ? keys[i] : setControls(i);
+    }
+    const RotationKey& setControls(std::size_t i);
     void setOrientations(std::size_t last);
     static void controls(RotationKey& key, const RotationKey* before, const RotationKey* after);
 
