@@ -9,6 +9,7 @@
 #include <string>
 
 #include "peers/peers.h"
+#include "support/generated_scenes.h"
 #include "support/null_scene.h"
 #include "support/scene_files.h"
 
@@ -62,12 +63,60 @@ void lib3ds(benchmark::State& state, const SceneFile& file) {
     state.counters["at_least"] = 2;
 }
 
+// The keyframe-heavy scene loaded and played once through, one evaluation per frame: what a
+// scene's tracks cost from its file to its last frame, including the curves our tracks work out
+// when a segment is first played.
+void oursFirstPass(benchmark::State& state, const std::string& path) {
+    if (path.empty()) {
+        state.SkipWithError("the generated scene could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        bench::NullDeviceScene loaded(path, bench::kNoTextures);
+        if (!loaded.ok) {
+            state.SkipWithError("the scene did not load");
+            return;
+        }
+        loaded.scene.setFps(kFps);
+        const float end = loaded.scene.content.endFrame;
+        for (float frame = 0.0f; frame <= end; frame += 1.0f) {
+            loaded.scene.setTime(frame / kFps);
+        }
+    }
+}
+
+void lib3dsFirstPass(benchmark::State& state, const std::string& path) {
+    if (!peers::lib3dsMissing().empty()) {
+        state.SkipWithError(peers::lib3dsMissing().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        peers::Lib3dsScene scene(path);
+        if (path.empty() || !scene.loaded()) {
+            state.SkipWithError("lib3ds cannot read the file");
+            return;
+        }
+        const float end = scene.endFrame();
+        for (float frame = 0.0f; frame <= end; frame += 1.0f) {
+            scene.evaluate(frame);
+        }
+    }
+    state.counters["at_least"] = 2;
+}
+
 const bool registered = [] {
     for (const SceneFile& file : bench::evaluationFiles()) {
         const std::string name = "scene evaluation per node-frame/" + file.label + "/";
         benchmark::RegisterBenchmark((name + "ours").c_str(), ours, file);
         benchmark::RegisterBenchmark((name + "lib3ds_file_eval").c_str(), lib3ds, file);
     }
+    const std::string keys = bench::generatedKeyScene();
+    const std::string pass = "3DS load and one pass over every frame/generated keys/";
+    benchmark::RegisterBenchmark((pass + "ours").c_str(), oursFirstPass, keys)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((pass + "lib3ds_file_load and _eval").c_str(), lib3dsFirstPass,
+                                 keys)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

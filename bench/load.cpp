@@ -15,6 +15,7 @@
 #include "io3ds/scene_content.h"
 #include "peers/peers.h"
 #include "resources/resource_cache.h"
+#include "support/generated_scenes.h"
 #include "support/load_rows.h"
 #include "support/scene_files.h"
 
@@ -67,6 +68,8 @@ void lib3dsMemory(benchmark::State& state, const SceneFile& file) {
     report(state, file, faces, 2);
 }
 
+// assimp keeps a file's keys as they are and works out nothing from them: against it, the
+// keyframe-heavy scene is held to 1.5 times its speed, the others to 6 times.
 void assimp(benchmark::State& state, const SceneFile& file) {
     if (!ready(state, file, peers::assimpMissing())) {
         return;
@@ -75,7 +78,7 @@ void assimp(benchmark::State& state, const SceneFile& file) {
     for (auto _ : state) {
         faces = peers::assimpReadFile(file.path);
     }
-    report(state, file, faces, 6);
+    report(state, file, faces, file.path == bench::generatedKeyScene() ? 1.5 : 6);
 }
 
 const bool registered = [] {

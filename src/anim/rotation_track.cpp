@@ -86,7 +86,7 @@ void RotationTrack::controls(RotationKey& key, const RotationKey* before,
     key.outControl = quatMultiply(key.orientation, quatExp(lout));
 }
 
-void RotationTrack::prepare() {
+void RotationTrack::prepare(Controls when) {
     prepareRange();
     const std::size_t n = keys.size();
     evaluator = &RotationTrack::evaluateConstant;
@@ -98,36 +98,72 @@ void RotationTrack::prepare() {
             key.angle = -key.angle;
             key.axis = -1.0f * key.axis;
         }
+        key.controlsSet = false;
     }
     RotationKey& first = keys[0];
     first.orientation = quatFromAxisAngle(first.angle, first.axis.x, first.axis.y, first.axis.z);
+    oriented = 0;
     bool multiTurn = false;
     for (std::size_t i = 1; i < n; ++i) {
         RotationKey& key = keys[i];
         float whole = 0.0f;
         key.turns = wholeTurns(key.angle, whole);
         key.angle -= whole * kTwoPi;
-        key.orientation = turned(keys[i - 1].orientation, key.angle, key.axis);
         multiTurn = multiTurn || key.turns != 0 || key.angle > kAlmostFullTurn;
+    }
+    if (when == Controls::now) {
+        setOrientations(n - 1);
     }
     if (n == 1) {
         return;
     }
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        controls(keys[i], &keys[i - 1], &keys[i + 1]);
-    }
-    RotationKey& last = keys[n - 1];
-    if (loops()) {
-        // Close the curve over the wrap: the key after the last is key 1 again.
-        RotationKey wrap = keys[1];
-        wrap.time = keys[1].time - first.time + last.time;
-        controls(last, &keys[n - 2], &wrap);
-        first.outControl = negated(last.outControl);
-    } else {
-        controls(first, nullptr, &keys[1]);
-        controls(last, &keys[n - 2], nullptr);
+    if (when == Controls::now) {
+        for (std::size_t i = 0; i < n; ++i) {
+            ready(i);
+        }
     }
     evaluator = multiTurn ? &RotationTrack::evaluateMultiTurn : &RotationTrack::evaluateSquad;
+}
+
+void RotationTrack::setOrientations(std::size_t last) {
+    while (oriented < last) {
+        ++oriented;
+        RotationKey& key = keys[oriented];
+        key.orientation = turned(keys[oriented - 1].orientation, key.angle, key.axis);
+    }
+}
+
+// A key's controls depend on its own orientation and on the times, angles and axes of its
+// neighbours, so any order of calls gives what one pass in order gives. For two keys or more.
+const RotationKey& RotationTrack::setControls(std::size_t i) {
+    setOrientations(i);
+    RotationKey& key = keys[i];
+    if (key.controlsSet) {
+        return key;
+    }
+    const std::size_t n = keys.size();
+    if (i > 0 && i + 1 < n) {
+        controls(key, &keys[i - 1], &keys[i + 1]);
+    } else if (loops()) {
+        // Close the curve over the wrap: the key after the last is key 1 again.
+        RotationKey& last = keys[n - 1];
+        if (!last.controlsSet) {
+            setOrientations(n - 1);
+            RotationKey wrap = keys[1];
+            wrap.time = keys[1].time - keys[0].time + last.time;
+            controls(last, &keys[n - 2], &wrap);
+            last.controlsSet = true;
+        }
+        if (i == 0) {
+            key.outControl = negated(last.outControl);
+        }
+    } else if (i == 0) {
+        controls(key, nullptr, &keys[1]);
+    } else {
+        controls(key, &keys[n - 2], nullptr);
+    }
+    key.controlsSet = true;
+    return key;
 }
 
 Quaternion RotationTrack::evaluateConstant(float) {
@@ -136,22 +172,24 @@ Quaternion RotationTrack::evaluateConstant(float) {
 
 Quaternion RotationTrack::evaluateSquad(float t) {
     const TrackPoint point = locate(t, true);
-    const RotationKey& a = keys[point.key];
     if (point.held) {
-        return a.orientation;
+        setOrientations(point.key);
+        return keys[point.key].orientation;
     }
-    const RotationKey& b = keys[point.key + 1];
+    const RotationKey& a = ready(point.key);
+    const RotationKey& b = ready(point.key + 1);
     const float s = easeCurve(point.u, a.easeFrom, b.easeTo);
     return squad(a.orientation, a.outControl, b.inControl, b.orientation, s);
 }
 
 Quaternion RotationTrack::evaluateMultiTurn(float t) {
     const TrackPoint point = locate(t, true);
-    const RotationKey& a = keys[point.key];
     if (point.held) {
-        return a.orientation;
+        setOrientations(point.key);
+        return keys[point.key].orientation;
     }
-    const RotationKey& b = keys[point.key + 1];
+    const RotationKey& a = ready(point.key);
+    const RotationKey& b = ready(point.key + 1);
     const float s = easeCurve(point.u, a.easeFrom, b.easeTo);
     const float theta = static_cast<float>(b.turns) * kTwoPi + b.angle;
     if (b.turns == 0) {

@@ -11,7 +11,8 @@ struct ScalarKey {
 
 class ScalarTrack : public Track<ScalarKey> {
   public:
-    void prepare() { prepareRange(); }
+    // Straight segments have nothing to work out: `when` changes nothing.
+    void prepare(Controls when = Controls::now) { prepareRange(); }
     // 0 for a track without keys.
     float evaluate(float t);
 };

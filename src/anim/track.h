@@ -5,7 +5,7 @@
 // Usage (through VectorTrack, ScalarTrack, ColorTrack or RotationTrack):
 //   track.flags = flagsFromFile;       // 0 = hold, 1 or 2 = repeat, 3 = loop
 //   track.addKey(key); ...             // keys in increasing time
-//   track.prepare();                   // once, after the last key
+//   track.prepare();                   // once, after the last key (Controls::whenUsed: later)
 //   value = track.evaluate(time);      // any number of times, any time; moves `cursor`
 
 #include <algorithm>
@@ -13,6 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// When a spline track works out its tangents or controls: all in prepare, or each key's when an
+// evaluation first needs it (a scene's thousands of keys cost nothing at load until they play).
+// Both give the same values.
+enum class Controls { now, whenUsed };
 
 // Bits 0-1 of a track's flags.
 constexpr std::uint32_t kTrackEndMask = 3;
@@ -35,6 +40,14 @@ class Track {
         keys.push_back(key);
         ++keyCount;
     }
+    // Appends a default key to be filled in where it lies (no copy of a key built elsewhere).
+    Key& appendKey() {
+        ++keyCount;
+        return keys.emplace_back();
+    }
+
+    // False when evaluate gives the same value at every time (a track of one key or none).
+    bool varies() const { return keys.size() > 1; }
 
     std::uint32_t flags = 0;  // bits 0-1: end behaviour (kTrackHold, repeat, kTrackLoop)
     float firstTime = 0.0f;   // time of the first key, set by prepare

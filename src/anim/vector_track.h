@@ -14,14 +14,16 @@ struct VectorKey {
     float easeFrom = 0.0f;    // ease at the start of the segment leaving this key
     float easeTo = 0.0f;      // ease at the end of the segment arriving here
     Vector3 value;
-    Vector3 inTangent;   // set by prepare; used by the segment ending here
-    Vector3 outTangent;  // set by prepare; used by the segment starting here
+    Vector3 inTangent;         // set by prepare; used by the segment ending here
+    Vector3 outTangent;        // set by prepare; used by the segment starting here
+    bool tangentsSet = false;  // false until the two tangents are worked out (Controls)
 };
 
 class VectorTrack : public Track<VectorKey> {
   public:
-    // Tangents and the evaluator; call once after the last key (at least one key).
-    void prepare();
+    // The evaluator, and the tangents now or when first used; call once after the last key (at
+    // least one key).
+    void prepare(Controls when = Controls::now);
     Vector3 evaluate(float t) { return (this->*evaluator)(t); }
 
     Vector3 evaluateConstant(float t);
@@ -30,5 +32,7 @@ class VectorTrack : public Track<VectorKey> {
     Vector3 (VectorTrack::*evaluator)(float) = &VectorTrack::evaluateConstant;
 
   private:
+    // The tangents of key i (and of the keys they are made from), unless already set.
+    void setTangents(std::size_t i);
     static void interiorTangents(VectorKey& key, const VectorKey& before, const VectorKey& after);
 };

@@ -135,7 +135,7 @@ class SceneLoader {
     // The track header: flags (sign-extended) and the key count.
     std::uint32_t readTrackHeader(std::uint32_t& flags);
     template <typename Track, typename ReadKey>
-    void readKeys(std::uint32_t count, std::size_t keyBytes, Track& track, ReadKey readKey);
+    void readKeys(std::uint32_t count, int valueFloats, Track& track, ReadKey readKey);
 
     // The node an object node's header names: the mesh of that name the first time, a copy of
     // it every further time, a new dummy when no mesh has that name.

@@ -109,7 +109,14 @@ class Scene : public Resource {
     std::optional<std::uint32_t> ambientArgb;  // packed; none: no ambient light
 
   private:
-    std::vector<SceneNode*> evaluationStack;  // reserved at load for the whole tree
+    // A 3DS node in the order setTime evaluates them (parents before children), with its own
+    // matrix when none of its tracks has two keys: that matrix is the same at every time.
+    struct NodeEvaluation {
+        SceneNode* node = nullptr;
+        bool held = false;
+        Matrix local;  // when held
+    };
+    std::vector<NodeEvaluation> evaluationOrder;  // built at load
 
     bool loadGltfFile(const std::string& path, std::string_view fileName, ResourceCache& cache);
 
@@ -120,7 +127,9 @@ class Scene : public Resource {
     // The batch under its mesh's transform and under each copy's.
     void drawBatch(gfx::Device& device, const DrawBatch& batch, bool twoSided);
     void drawFaces(gfx::Device& device, const DrawBatch& batch, const Matrix& world, bool twoSided);
-    void updateNode(SceneNode& node, float frame);
+    // The evaluation order of the content's tree and the matrices of the nodes that hold still.
+    void prepareEvaluation();
+    void updateNode(NodeEvaluation& entry, float frame);
     void drawReflection(gfx::Device& device, const RenderMaterial& material,
                         const DrawBatch& batch);
 };

@@ -5,29 +5,6 @@
 
 #include "scene/scene.h"
 
-void Scene::setTime(float seconds) {
-    if (format == SceneFormat::Gltf) {
-        gltf.setTime(seconds);
-        return;
-    }
-    // A file without a keyframer segment has no period: it shows frame 0.
-    const float frame =
-        content.endFrame != 0.0f ? std::fmod(seconds * fps, content.endFrame) : 0.0f;
-    // Depth first, parents before children, without recursion: the depth comes from the file.
-    evaluationStack.clear();
-    for (auto root = content.nodes.rbegin(); root != content.nodes.rend(); ++root) {
-        evaluationStack.push_back(*root);
-    }
-    while (!evaluationStack.empty()) {
-        SceneNode* node = evaluationStack.back();
-        evaluationStack.pop_back();
-        updateNode(*node, frame);
-        for (auto child = node->children.rbegin(); child != node->children.rend(); ++child) {
-            evaluationStack.push_back(*child);
-        }
-    }
-}
-
 namespace {
 
 // a × b for matrices whose last column is (0, 0, 0, 1), as every node's is: gfx::multiply without
@@ -46,12 +23,10 @@ Matrix affineProduct(const Matrix& a, const Matrix& b) {
     return r;
 }
 
-}  // namespace
-
 // The node's own matrix: scale, then rotation, then translation, each only when its track has
-// keys; then the parent's world matrix. Scaling the rotation's rows and writing the translation
-// row give what the products with the scaling and translation matrices give, without them.
-void Scene::updateNode(SceneNode& node, float frame) {
+// keys. Scaling the rotation's rows and writing the translation row give what the products with
+// the scaling and translation matrices give, without them.
+Matrix localMatrix(SceneNode& node, float frame) {
     Matrix local = gfx::identity();
     if (node.rotationTrack.keyCount > 0) {
         local = gfx::rotationQuaternion(toGfx(node.rotationTrack.evaluate(frame)));
@@ -71,7 +46,56 @@ void Scene::updateNode(SceneNode& node, float frame) {
         local.m[3][1] = p.y;
         local.m[3][2] = p.z;
     }
-    node.transform = node.parent ? affineProduct(local, node.parent->transform) : local;
+    return local;
+}
+
+}  // namespace
+
+void Scene::prepareEvaluation() {
+    // Depth first, parents before children, without recursion: the depth comes from the file.
+    evaluationOrder.clear();
+    evaluationOrder.reserve(content.nodeCount());
+    std::vector<SceneNode*> pending(content.nodes.rbegin(), content.nodes.rend());
+    while (!pending.empty()) {
+        SceneNode* node = pending.back();
+        pending.pop_back();
+        NodeEvaluation entry;
+        entry.node = node;
+        entry.held = !node->positionTrack.varies() && !node->rotationTrack.varies() &&
+                     !node->scaleTrack.varies();
+        if (entry.held) {
+            entry.local = localMatrix(*node, 0.0f);
+        }
+        evaluationOrder.push_back(entry);
+        for (auto child = node->children.rbegin(); child != node->children.rend(); ++child) {
+            pending.push_back(*child);
+        }
+    }
+}
+
+void Scene::setTime(float seconds) {
+    if (format == SceneFormat::Gltf) {
+        gltf.setTime(seconds);
+        return;
+    }
+    // A file without a keyframer segment has no period: it shows frame 0.
+    const float frame =
+        content.endFrame != 0.0f ? std::fmod(seconds * fps, content.endFrame) : 0.0f;
+    for (NodeEvaluation& entry : evaluationOrder) {
+        updateNode(entry, frame);
+    }
+}
+
+// The node's own matrix, then the parent's world matrix; a camera's field of view and roll.
+void Scene::updateNode(NodeEvaluation& entry, float frame) {
+    SceneNode& node = *entry.node;
+    if (entry.held) {
+        node.transform =
+            node.parent ? affineProduct(entry.local, node.parent->transform) : entry.local;
+    } else {
+        const Matrix local = localMatrix(node, frame);
+        node.transform = node.parent ? affineProduct(local, node.parent->transform) : local;
+    }
     node.position = Vector3{node.transform.m[3][0], node.transform.m[3][1], node.transform.m[3][2]};
     if (Camera* camera = asCamera(&node)) {
         if (camera->fovTrack.keyCount > 0) {

@@ -28,9 +28,7 @@ bool Scene::load(std::string_view fileName, ResourceCache& cache) {
     name = fileName;
     buildRenderMaterials();
     buildBatches();
-    // The evaluation walks the tree with this stack; reserved here so that frames allocate
-    // nothing.
-    evaluationStack.reserve(content.nodeCount());
+    prepareEvaluation();
     return true;
 }
 

@@ -90,6 +90,30 @@ TEST(KeyframerChunks, CameraTracksOnOtherNodesAndCutTracksAreIgnored) {
     EXPECT_EQ(box.positionTrack.keyCount, 1) << "only the keys the chunk holds";
 }
 
+TEST(KeyframerChunks, AKeyCutByItsChunksEndIsDroppedAndTheNextChunkIsReadWhole) {
+    // Three keys: one whole, one whose spline floats run past the chunk's end, one never reached.
+    Chunk cut(0xB020);
+    cut.u16(0).u32(0).u32(0).u32(3);
+    cut.u32(5).u16(0x0001).f32(0.5f).f32(10).f32(20).f32(30);
+    cut.u32(9).u16(0x001F).f32(1).f32(2);
+    NodeDesc object{.id = 0, .name = "Box"};
+    object.tracks = {cut, make3ds::track(0xB022, {Key{.frame = 7, .values = {4, 5, 6}}})};
+    Chunk keyframer(make3ds::kKeyframer);
+    keyframer.add(make3ds::node(object));
+    Chunk editor(make3ds::kEditor);
+    editor.add(triangle("Box"));
+    SceneContent content;
+    ASSERT_TRUE(loadBytes(content, make3ds::mainChunk({editor, keyframer}).bytes()));
+    const Mesh& box = *content.meshes[0];
+    ASSERT_EQ(box.positionTrack.keyCount, 1);
+    EXPECT_FLOAT_EQ(box.positionTrack.keys[0].tension, 0.5f);
+    EXPECT_FLOAT_EQ(box.positionTrack.keys[0].value.y, 3.0f);
+    ASSERT_EQ(box.scaleTrack.keyCount, 1);
+    EXPECT_FLOAT_EQ(box.scaleTrack.keys[0].time, 7.0f);
+    EXPECT_FLOAT_EQ(box.scaleTrack.keys[0].value.z, 5.0f);
+    EXPECT_FLOAT_EQ(content.endFrame, 7.0f) << "without a segment: the last key kept";
+}
+
 TEST(KeyframerChunks, NodeHeadersSelectObjectsOrCreateRenamedDummies) {
     SceneContent content;
     ASSERT_TRUE(loadBytes(

@@ -93,6 +93,35 @@ TEST(SceneEvaluation, RotationKeysTurnTheNode) {
     EXPECT_NEAR(arm.z, -1.0f, 1e-4f);
 }
 
+TEST(SceneEvaluation, NodesThatHoldStillFollowAMovingParent) {
+    // The parent slides along x over frames 0 to 10 turned a quarter about y; the child's tracks
+    // have one key each, so its own matrix is worked out once and its world matrix every frame.
+    NodeDesc mover{.id = 0, .name = "Mover"};
+    mover.tracks = {make3ds::track(0xB020, {Key{.frame = 0, .values = {0, 0, 0}},
+                                            Key{.frame = 10, .values = {100, 0, 0}}}),
+                    make3ds::track(0xB021, {Key{.values = {1.5707964f, 0, 0, 1}}})};
+    NodeDesc rider{.id = 1, .name = "Rider", .parent = 0};
+    rider.tracks = {make3ds::track(0xB020, {Key{.values = {10, 0, 0}}}),
+                    make3ds::track(0xB022, {Key{.values = {2, 2, 2}}})};
+    Scene scene;
+    ASSERT_TRUE(loadScene(
+        scene, "rider.3ds",
+        sceneFile({fanMesh("Mover", 8, {}), fanMesh("Rider", 8, {})}, {mover, rider}, 10)));
+    const Mesh& parent = *scene.content.meshes[0];
+    const Mesh& child = *scene.content.meshes[1];
+    for (const float seconds : {0.0f, 5.0f / 30.0f, 0.0f}) {
+        scene.setTime(seconds);
+        EXPECT_NEAR(child.position.x, parent.position.x, 1e-4f) << seconds << " s";
+        EXPECT_NEAR(child.position.y, 0.0f, 1e-5f) << seconds << " s";
+        EXPECT_NEAR(child.position.z, -1.0f, 1e-4f) << seconds << " s";
+        EXPECT_NEAR(child.transform.m[0][2], -2.0f, 1e-4f) << "its own scale, turned";
+    }
+    EXPECT_NEAR(parent.position.x, 0.0f, 1e-5f);
+    scene.setTime(5.0f / 30.0f);
+    EXPECT_NEAR(parent.position.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(child.position.x, 5.0f, 1e-3f);
+}
+
 TEST(SceneEvaluation, CamerasWithoutTracksKeepTheirLens) {
     NodeDesc camera{.tag = 0xB003, .id = 0, .name = "Cam"};
     Scene scene;
