@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame_queue.h"
 #include "output_file.h"
 #include "platform/audio/sound_file.h"
 #include "png_frames.h"
@@ -56,6 +57,7 @@ class Outputs {
     bool finishSound();
     bool finishVideo();
     void endSound();
+    void endVideoFrames();
 
     Demo& demo;
     const RenderOptions& options;
@@ -66,9 +68,11 @@ class Outputs {
     audio::SoundFileWriter sound;
     std::optional<OutputFile> videoFile;
     VideoEncoder video;
-    std::thread soundAhead;       // mixes the video's soundtrack
-    std::int64_t soundMixed = 0;  // the capture's frame mixed up to
-    int framesTaken = 0;          // frame numbers 0 to this - 1 were handed to the outputs
+    std::unique_ptr<FrameQueue> videoFrames;  // sends frames to ffmpeg while the next renders
+    std::vector<std::uint32_t> videoCopy;     // the video's own buffer beside PNG frames
+    std::thread soundAhead;                   // mixes the video's soundtrack
+    std::int64_t soundMixed = 0;              // the capture's frame mixed up to
+    int framesTaken = 0;  // frame numbers 0 to this - 1 were handed to the outputs
     bool capturing = false;
     bool soundAheadOk = true;
     bool keepFiles = true;
