@@ -100,12 +100,18 @@ void productionFrames(benchmark::State& state, Output output, double target) {
         for (auto _ : state) {
             os::setClock(t * 1000.0);
             demo.frame();
-            if (output != Output::kDiscarded) {
+            // As the renderer does it, the frame before is collected once this one is drawn
+            // (the first iteration has none).
+            bool before = false;
+            if (output == Output::kPngMainThread) {
                 device.readBackBuffer(pixels);
+            } else if (output != Output::kDiscarded) {
+                before = device.collectReadBack(pixels);
+                device.startReadBack();
             }
-            if (frames) {
+            if (frames && before) {
                 frames->write(index++ % kNames, pixels);
-            } else if (output == Output::kVideo) {
+            } else if (output == Output::kVideo && before) {
                 video.write(pixels.data());
             } else if (output == Output::kPngMainThread) {
                 gfx::writePng(folder + "/frame.png", static_cast<int>(desc.width),

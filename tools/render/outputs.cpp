@@ -110,12 +110,29 @@ bool Outputs::mixUntil(std::int64_t frame) {
     return true;
 }
 
+// The device copies a frame while the next one is drawn: each frame is started here and handed
+// to the outputs once the next one has been drawn, or when the run finishes.
 bool Outputs::takeFrame(int index) {
     if (!frames && !videoFile) {
         return true;
     }
     framesTaken = std::max(framesTaken, index + 1);
-    if (!demo.display->device()->readBackBuffer(pixels)) {
+    if (pendingIndex >= 0 && !writeFrame()) {
+        return false;
+    }
+    if (!demo.display->device()->startReadBack()) {
+        fail("cannot read the frame back from the device");
+        return false;
+    }
+    pendingIndex = index;
+    return true;
+}
+
+// Hands the frame read back last to the outputs; false after the message.
+bool Outputs::writeFrame() {
+    const int index = pendingIndex;
+    pendingIndex = -1;
+    if (!demo.display->device()->collectReadBack(pixels)) {
         fail("cannot read the frame back from the device");
         return false;
     }
@@ -179,6 +196,12 @@ void Outputs::endSound() {
 
 bool Outputs::finish(bool keep) {
     keepFiles = keepFiles && keep;
+    if (pendingIndex >= 0) {
+        if (keepFiles) {
+            keepFiles = writeFrame();
+        }
+        pendingIndex = -1;
+    }
     endSound();
     const bool framesOk = finishFrames();
     keepFiles = keepFiles && framesOk;
