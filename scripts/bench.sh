@@ -13,6 +13,10 @@ programs=(load gltf_load evaluation tracks frame startup textures)
 if [ -f bench/frame_output.cpp ]; then
   programs+=(frame_output)
 fi
+# Whole exports against ffmpeg alone (a few minutes: WebM at 1280 x 1024 is the longest).
+if [ -f bench/export.cpp ]; then
+  programs+=(export)
+fi
 cmake --build build-bench -j "$(nproc)" --target "${programs[@]/#/bench_}" >/dev/null
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
