@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/gl_resources.h"
@@ -124,7 +125,9 @@ class GlDeviceBase : public NullDevice {
     SharedSent shared;
     unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
     unsigned whiteTexture = 0;
-    unsigned readBuffer = 0;  // the pixel buffer a started read back copies into
+    // A started read back: the pixel buffer it copies into (or, on the web, the picture).
+    unsigned readBuffer = 0;
+    std::vector<std::uint32_t> heldFrame;
     bool readPending = false;
     DeviceCounters counted;
 };
