@@ -196,12 +196,13 @@ void Outputs::endSound() {
 
 bool Outputs::finish(bool keep) {
     keepFiles = keepFiles && keep;
-    if (pendingIndex >= 0) {
-        if (keepFiles) {
-            keepFiles = writeFrame();
-        }
-        pendingIndex = -1;
+    // The last frame drawn is still in the device.
+    bool lastFrameOk = true;
+    if (pendingIndex >= 0 && keepFiles) {
+        lastFrameOk = writeFrame();
+        keepFiles = keepFiles && lastFrameOk;
     }
+    pendingIndex = -1;
     endSound();
     const bool framesOk = finishFrames();
     keepFiles = keepFiles && framesOk;
@@ -211,7 +212,7 @@ bool Outputs::finish(bool keep) {
     if (!soundAheadOk && soundWritten && videoWritten) {
         fail(videoFile->path() + ": ffmpeg stopped taking the soundtrack");
     }
-    return videoWritten && soundWritten && framesOk && soundAheadOk;
+    return videoWritten && soundWritten && framesOk && soundAheadOk && lastFrameOk;
 }
 
 bool Outputs::finishFrames() {
