@@ -36,6 +36,7 @@ constexpr int kNames = 100;
 enum class Output {
     kDiscarded,
     kPngWorkers,     // the renderer's output: fast PNG on worker threads
+    kPngReadAtOnce,  // the same with each frame read back before the next is drawn
     kPngMainThread,  // libpng's default compression on the rendering thread, for comparison
     kVideo,          // the renderer's video through ffmpeg
 };
@@ -87,7 +88,7 @@ void productionFrames(benchmark::State& state, Output output, double target) {
         gfx::Device& device = *demo.display->device();
         const gfx::SurfaceDesc desc = device.backBufferDesc();
         std::unique_ptr<PngFrames> frames;
-        if (output == Output::kPngWorkers) {
+        if (output == Output::kPngWorkers || output == Output::kPngReadAtOnce) {
             frames = std::make_unique<PngFrames>(folder, static_cast<int>(desc.width),
                                                  static_cast<int>(desc.height));
         }
@@ -107,17 +108,17 @@ void productionFrames(benchmark::State& state, Output output, double target) {
             os::setClock(t * 1000.0);
             demo.frame();
             // As the renderer does it, the frame before is collected once this one is drawn
-            // (the first iteration has none).
-            bool before = false;
-            if (output == Output::kPngMainThread) {
-                device.readBackBuffer(pixels);
+            // (the first iteration has none to write), unless it is read back at once.
+            bool ready = false;
+            if (output == Output::kPngMainThread || output == Output::kPngReadAtOnce) {
+                ready = device.readBackBuffer(pixels);
             } else if (output != Output::kDiscarded) {
-                before = device.collectReadBack(pixels);
+                ready = device.collectReadBack(pixels);
                 device.startReadBack();
             }
-            if (frames && before) {
+            if (frames && ready) {
                 frames->write(index++ % kNames, pixels);
-            } else if (output == Output::kVideo && before) {
+            } else if (output == Output::kVideo && ready) {
                 video.write(pixels);
             } else if (output == Output::kPngMainThread) {
                 gfx::writePng(folder + "/frame.png", static_cast<int>(desc.width),
@@ -151,6 +152,12 @@ BENCHMARK_CAPTURE(productionFrames, png_workers, Output::kPngWorkers, 0.0)
 // PNG frames are written at least at 0.7 × the rate of discarding them.
 BENCHMARK_CAPTURE(productionFrames, discarded, Output::kDiscarded, 0.7)
     ->Name("PNG frame output, 640 × 480/bundled production from 12 s/frames discarded")
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(productionFrames, png_read_at_once, Output::kPngReadAtOnce, 0.0)
+    ->Name(
+        "PNG frame output, 640 × 480/bundled production from 12 s/PNG on workers, read back at "
+        "once")
     ->UseRealTime()
     ->MinTime(3.0);
 BENCHMARK_CAPTURE(productionFrames, png_default_main_thread, Output::kPngMainThread, 0.0)
