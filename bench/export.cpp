@@ -48,10 +48,11 @@ fs::path workFolder() {
     return folder;
 }
 
-// Runs argv with `environment` added to ours; the exit status (-1 when it could not run) and
-// the peak resident memory of that process alone, in bytes.
+// Runs argv with `environment` added to ours, its output to /dev/null (and its errors, when
+// `silent`); the exit status (-1 when it could not run) and the peak resident memory of that
+// process alone, in bytes.
 int run(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-        double* peakBytes = nullptr) {
+        double* peakBytes = nullptr, bool silent = false) {
     std::vector<std::string> env = environment;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -76,6 +77,9 @@ int run(const std::vector<std::string>& argv, const std::vector<std::string>& en
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (silent) {
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
     pid_t pid = -1;
     const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -117,7 +121,7 @@ const Captured& capture(Size size) {
     // The renderer then finds no video in the file and says so: only the capture matters here.
     run({NUPPELIKO_RENDER_PROGRAM, "--quiet", "--size", key, "-o",
          (folder / "captured.mp4").string(), kProduction},
-        {"PATH=" + (folder / "bin").string() + ":" + std::getenv("PATH")});
+        {"PATH=" + (folder / "bin").string() + ":" + std::getenv("PATH")}, nullptr, true);
     Captured captured;
     std::error_code ec;
     const auto bytes = fs::file_size(folder / "frames.raw", ec);
