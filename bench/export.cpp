@@ -12,12 +12,12 @@
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -86,12 +86,32 @@ int run(const std::vector<std::string>& argv, const std::vector<std::string>& en
     if (spawned != 0) {
         return -1;
     }
-    int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    // Its own high-water mark, read while it runs (rusage would give its largest child's,
+    // ffmpeg's, when that is larger; a finished process has none). Growth in its last 20 ms
+    // would be missed.
     if (peakBytes) {
-        *peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;  // Linux gives kB
+        *peakBytes = -1;
+    }
+    while (peakBytes) {
+        siginfo_t info{};
+        const int waited =
+            waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (waited < 0 && errno != EINTR) {
+            break;
+        }
+        if (waited == 0 && info.si_pid == pid) {
+            break;  // ended
+        }
+        std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(in, line);) {
+            if (line.compare(0, 6, "VmHWM:") == 0) {
+                *peakBytes = std::max(*peakBytes, std::atof(line.c_str() + 6) * 1024.0);
+            }
+        }
+        usleep(20000);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -156,9 +176,8 @@ void exportVideo(benchmark::State& state, Size size, const std::string& extensio
                 output,
                 kProduction};
     }
-    double peak = 0;
     for (auto _ : state) {
-        if (run(argv, {}, &peak) != 0) {
+        if (run(argv, {}) != 0) {
             state.SkipWithError("the export failed");
             break;
         }
@@ -166,12 +185,10 @@ void exportVideo(benchmark::State& state, Size size, const std::string& extensio
     fs::remove(output);
     if (alone) {
         state.counters["at_least"] = 1 / 1.05;  // at most 1.05 × ffmpeg's time
-    } else {
-        state.counters["renderer_peak_MB"] = peak / 1e6;
     }
 }
 
-// The renderer's peak resident memory over a whole export (ffmpeg not counted).
+// The renderer's peak resident memory over a whole export (ffmpeg's not counted).
 void exportPeak(benchmark::State& state, Size size) {
     const std::string output = (workFolder() / ("peak-" + sizeText(size) + ".mp4")).string();
     fs::create_directories(workFolder());
