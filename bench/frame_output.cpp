@@ -1,6 +1,7 @@
 // Frames of the bundled production at 640 × 480 through the renderer's PNG output against the
-// same frames discarded: writing should run at least at half the rate of discarding on a machine
-// with 8 or more cores (the compression runs on worker threads while the next frame renders).
+// same frames discarded: writing should run at least at 0.7 × the rate of discarding on a
+// machine with 8 or more cores (each frame is read back while the next one is drawn, and the
+// compression runs on worker threads).
 // The same frames as an H.264 video through ffmpeg, with a silent soundtrack.
 //
 //   cmake -B build -DNUPPELIKO_BENCH=ON && cmake --build build && build/bench/bench_frame_output
@@ -22,6 +23,7 @@
 #include "platform/gfx/png_writer.h"
 #include "platform/os/clock.h"
 #include "platform/os/window.h"
+#include "render/frame_queue.h"
 #include "render/png_frames.h"
 #include "render/video_encoder.h"
 #include "support/platform.h"
@@ -34,6 +36,7 @@ constexpr int kNames = 100;
 enum class Output {
     kDiscarded,
     kPngWorkers,     // the renderer's output: fast PNG on worker threads
+    kPngReadAtOnce,  // the same with each frame read back before the next is drawn
     kPngMainThread,  // libpng's default compression on the rendering thread, for comparison
     kVideo,          // the renderer's video through ffmpeg
 };
@@ -53,8 +56,10 @@ class SilentVideo {
         });
         return true;
     }
-    bool write(const std::uint32_t* argb) { return encoder.writeFrame(argb); }
+    // As the renderer does, on a thread of its own through a queue of three frames.
+    bool write(std::vector<std::uint32_t>& pixels) { return frames.push(pixels); }
     bool finish(std::string& error) {
+        frames.finish(true);
         encoder.endFrames();
         stop = true;
         sound.join();
@@ -63,6 +68,8 @@ class SilentVideo {
 
   private:
     VideoEncoder encoder;
+    FrameQueue frames{
+        [this](const std::vector<std::uint32_t>& p) { return encoder.writeFrame(p.data()); }, 3};
     std::thread sound;
     std::atomic<bool> stop{false};
 };
@@ -81,7 +88,7 @@ void productionFrames(benchmark::State& state, Output output, double target) {
         gfx::Device& device = *demo.display->device();
         const gfx::SurfaceDesc desc = device.backBufferDesc();
         std::unique_ptr<PngFrames> frames;
-        if (output == Output::kPngWorkers) {
+        if (output == Output::kPngWorkers || output == Output::kPngReadAtOnce) {
             frames = std::make_unique<PngFrames>(folder, static_cast<int>(desc.width),
                                                  static_cast<int>(desc.height));
         }
@@ -100,13 +107,19 @@ void productionFrames(benchmark::State& state, Output output, double target) {
         for (auto _ : state) {
             os::setClock(t * 1000.0);
             demo.frame();
-            if (output != Output::kDiscarded) {
-                device.readBackBuffer(pixels);
+            // As the renderer does it, the frame before is collected once this one is drawn
+            // (the first iteration has none to write), unless it is read back at once.
+            bool ready = false;
+            if (output == Output::kPngMainThread || output == Output::kPngReadAtOnce) {
+                ready = device.readBackBuffer(pixels);
+            } else if (output != Output::kDiscarded) {
+                ready = device.collectReadBack(pixels);
+                device.startReadBack();
             }
-            if (frames) {
+            if (frames && ready) {
                 frames->write(index++ % kNames, pixels);
-            } else if (output == Output::kVideo) {
-                video.write(pixels.data());
+            } else if (output == Output::kVideo && ready) {
+                video.write(pixels);
             } else if (output == Output::kPngMainThread) {
                 gfx::writePng(folder + "/frame.png", static_cast<int>(desc.width),
                               static_cast<int>(desc.height), pixels.data());
@@ -136,9 +149,15 @@ BENCHMARK_CAPTURE(productionFrames, png_workers, Output::kPngWorkers, 0.0)
     ->Name("PNG frame output, 640 × 480/bundled production from 12 s/PNG on workers")
     ->UseRealTime()
     ->MinTime(3.0);
-// PNG frames are written at least at half the rate of discarding them.
-BENCHMARK_CAPTURE(productionFrames, discarded, Output::kDiscarded, 0.5)
+// PNG frames are written at least at 0.7 × the rate of discarding them.
+BENCHMARK_CAPTURE(productionFrames, discarded, Output::kDiscarded, 0.7)
     ->Name("PNG frame output, 640 × 480/bundled production from 12 s/frames discarded")
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(productionFrames, png_read_at_once, Output::kPngReadAtOnce, 0.0)
+    ->Name(
+        "PNG frame output, 640 × 480/bundled production from 12 s/PNG on workers, read back at "
+        "once")
     ->UseRealTime()
     ->MinTime(3.0);
 BENCHMARK_CAPTURE(productionFrames, png_default_main_thread, Output::kPngMainThread, 0.0)

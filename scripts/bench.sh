@@ -20,6 +20,10 @@ if command -v emcc >/dev/null; then
   scripts/nuppeliko-web production build-bench/web-site >build-bench/web-site.log 2>&1 ||
     echo "bench.sh: the web site was not made (build-bench/web-site.log)" >&2
 fi
+# Whole exports against ffmpeg alone (a few minutes: WebM at 1280 x 1024 is the longest).
+if [ -f bench/export.cpp ]; then
+  programs+=(export)
+fi
 cmake --build build-bench -j "$(nproc)" --target "${programs[@]/#/bench_}" >/dev/null
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)

@@ -4,6 +4,10 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "platform/gfx/image_file.h"
 #include "render_tool.h"
 
@@ -70,6 +74,22 @@ TEST_F(FullDisk, EveryOutputKindFailsAndLeavesNoFile) {
             std::filesystem::remove_all(target);
         }
         EXPECT_TRUE(std::filesystem::is_empty(disk)) << c.name << ": a file was left";
+    }
+}
+
+TEST_F(FullDisk, TheLastFrameWrittenAtTheEndFailsTheRunToo) {
+    // The last frame drawn is handed over only as the run finishes: a one-frame run shows it.
+    std::ofstream(disk + "/filler") << std::string(63 * 1024, 'x');
+    const std::string target = disk + "/frames";
+    for (const std::vector<std::string>& range :
+         {std::vector<std::string>{"--from", "4", "--to", "4"}, {"--at", "4"}}) {
+        std::vector<std::string> args{"--quiet", "--size", "160x120", "-o", target};
+        args.insert(args.end(), range.begin(), range.end());
+        const auto result = render(args);
+        EXPECT_EQ(result.exitCode, 1) << range[0] << ": " << result.err;
+        EXPECT_NE(result.err.find("cannot write " + target), std::string::npos)
+            << range[0] << ": " << result.err;
+        std::filesystem::remove_all(target);
     }
 }
 

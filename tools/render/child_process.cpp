@@ -58,6 +58,9 @@ std::int64_t nowMs() {
         .count();
 }
 
+// What standard input's pipe may hold (Linux's default limit for an unprivileged process).
+constexpr int kStandardInputBytes = 1 << 20;
+
 // How often a waiting write or wait looks at the stall limit and for a stop request.
 constexpr int kPollMs = 50;
 
@@ -113,6 +116,10 @@ bool ChildProcess::start(const std::vector<std::string>& argv, std::string& erro
     // Writes that do not block, so that a wait can watch the clock and the stop request.
     fcntl(input, F_SETFL, fcntl(input, F_GETFL) | O_NONBLOCK);
     fcntl(third, F_SETFL, fcntl(third, F_GETFL) | O_NONBLOCK);
+    // A frame is megabytes: through the default 64 kB the two processes would take turns
+    // dozens of times a frame. Where the system refuses, the pipe keeps its size. The third
+    // keeps the default, so that a program that never reads it is still seen to stall.
+    fcntl(input, F_SETPIPE_SZ, kStandardInputBytes);
     lastTaken = nowMs();
     waiting[0] = waiting[1] = false;
     stall = false;

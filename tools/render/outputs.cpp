@@ -38,6 +38,10 @@ long frameNumber(const std::string& name) {
     return std::atol(digits.c_str());
 }
 
+// Frames read back and waiting for ffmpeg: enough to cover a frame that is slow to draw or to
+// encode, few enough to keep memory small (5 MB a frame at 1280 x 1024).
+constexpr std::size_t kVideoFramesInFlight = 3;
+
 }  // namespace
 
 Outputs::Outputs(Demo& d, const RenderOptions& o) : demo(d), options(o) {}
@@ -68,6 +72,9 @@ bool Outputs::open() {
             fail(videoFile->path() + ": " + error);
             return false;
         }
+        videoFrames = std::make_unique<FrameQueue>(
+            [this](const std::vector<std::uint32_t>& p) { return video.writeFrame(p.data()); },
+            kVideoFramesInFlight);
     }
     return true;
 }
@@ -103,16 +110,36 @@ bool Outputs::mixUntil(std::int64_t frame) {
     return true;
 }
 
+// The device copies a frame while the next one is drawn: each frame is started here and handed
+// to the outputs once the next one has been drawn, or when the run finishes.
 bool Outputs::takeFrame(int index) {
     if (!frames && !videoFile) {
         return true;
     }
     framesTaken = std::max(framesTaken, index + 1);
-    if (!demo.display->device()->readBackBuffer(pixels)) {
+    if (pendingIndex >= 0 && !writeFrame()) {
+        return false;
+    }
+    if (!demo.display->device()->startReadBack()) {
         fail("cannot read the frame back from the device");
         return false;
     }
-    if (videoFile && !video.writeFrame(pixels.data())) {
+    pendingIndex = index;
+    return true;
+}
+
+// Hands the frame read back last to the outputs; false after the message.
+bool Outputs::writeFrame() {
+    const int index = pendingIndex;
+    pendingIndex = -1;
+    if (!demo.display->device()->collectReadBack(pixels)) {
+        fail("cannot read the frame back from the device");
+        return false;
+    }
+    if (videoFrames && frames) {
+        videoCopy = pixels;
+    }
+    if (videoFrames && !videoFrames->push(frames ? videoCopy : pixels)) {
         keepFiles = false;
         endSound();  // the sound thread lets go of ffmpeg's pipe before it closes
         return finishVideo();
@@ -132,7 +159,23 @@ bool Outputs::takeSound(const std::int16_t* samples, int count) {
     return !videoFile || video.writeSound(samples, count);
 }
 
+// The frames still on their way to ffmpeg go to it when the files are kept; otherwise ffmpeg
+// is stopped so that a write waiting for it returns, and the rest is dropped.
+void Outputs::endVideoFrames() {
+    if (!videoFrames) {
+        return;
+    }
+    if (!keepFiles) {
+        video.abort();
+    }
+    if (!videoFrames->finish(keepFiles)) {
+        keepFiles = false;  // the encoder's finish says what went wrong
+    }
+    videoFrames.reset();
+}
+
 void Outputs::endSound() {
+    endVideoFrames();
     if (soundAhead.joinable()) {
         // ffmpeg reads the rest of the soundtrack only once it has seen the pictures end.
         video.endFrames();
@@ -153,6 +196,13 @@ void Outputs::endSound() {
 
 bool Outputs::finish(bool keep) {
     keepFiles = keepFiles && keep;
+    // The last frame drawn is still in the device.
+    bool lastFrameOk = true;
+    if (pendingIndex >= 0 && keepFiles) {
+        lastFrameOk = writeFrame();
+        keepFiles = keepFiles && lastFrameOk;
+    }
+    pendingIndex = -1;
     endSound();
     const bool framesOk = finishFrames();
     keepFiles = keepFiles && framesOk;
@@ -162,7 +212,7 @@ bool Outputs::finish(bool keep) {
     if (!soundAheadOk && soundWritten && videoWritten) {
         fail(videoFile->path() + ": ffmpeg stopped taking the soundtrack");
     }
-    return videoWritten && soundWritten && framesOk && soundAheadOk;
+    return videoWritten && soundWritten && framesOk && soundAheadOk && lastFrameOk;
 }
 
 bool Outputs::finishFrames() {
@@ -221,6 +271,7 @@ bool Outputs::finishVideo() {
         return videoOk;
     }
     videoDone = true;
+    endVideoFrames();
     std::string error;
     videoOk = video.finish(error) && (!keepFiles || videoFile->commit(error));
     if (!videoOk) {

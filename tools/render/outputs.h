@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame_queue.h"
 #include "output_file.h"
 #include "platform/audio/sound_file.h"
 #include "png_frames.h"
@@ -40,8 +41,8 @@ class Outputs {
     // after the message when it could not be written, or once a stop was requested.
     bool captureUntil(std::int64_t frame);
 
-    // The frame just drawn as frame number `index`; false after the message when it could not
-    // be written.
+    // The frame just drawn as frame number `index` (written once the next one is drawn, or
+    // by finish); false after the message when this or the frame before could not be written.
     bool takeFrame(int index);
 
     // Completes every output; false after the first failure's message. Files take their
@@ -49,6 +50,7 @@ class Outputs {
     bool finish(bool keep);
 
   private:
+    bool writeFrame();
     bool takeSound(const std::int16_t* samples, int count);
     bool mixUntil(std::int64_t frame);
     void removeOlderFrames();
@@ -56,6 +58,7 @@ class Outputs {
     bool finishSound();
     bool finishVideo();
     void endSound();
+    void endVideoFrames();
 
     Demo& demo;
     const RenderOptions& options;
@@ -66,9 +69,12 @@ class Outputs {
     audio::SoundFileWriter sound;
     std::optional<OutputFile> videoFile;
     VideoEncoder video;
-    std::thread soundAhead;       // mixes the video's soundtrack
-    std::int64_t soundMixed = 0;  // the capture's frame mixed up to
-    int framesTaken = 0;          // frame numbers 0 to this - 1 were handed to the outputs
+    std::unique_ptr<FrameQueue> videoFrames;  // sends frames to ffmpeg while the next renders
+    std::vector<std::uint32_t> videoCopy;     // the video's own buffer beside PNG frames
+    std::thread soundAhead;                   // mixes the video's soundtrack
+    std::int64_t soundMixed = 0;              // the capture's frame mixed up to
+    int framesTaken = 0;    // frame numbers 0 to this - 1 were handed to the outputs
+    int pendingIndex = -1;  // the frame the device is reading back, -1 for none
     bool capturing = false;
     bool soundAheadOk = true;
     bool keepFiles = true;

@@ -140,6 +140,12 @@ class Device {
     // The back buffer as packed ARGB, rows top first (after the last present or draw); false
     // when the device cannot read it back.
     virtual bool readBackBuffer(std::vector<std::uint32_t>& pixels) = 0;
+    // The same picture in two steps, so that the copy runs while the next frame is drawn:
+    // startReadBack takes the back buffer as it stands now (false when the device cannot read
+    // it back), collectReadBack gives it as readBackBuffer would, waiting for the copy if need
+    // be (false when none was started or it failed). One read back is pending at a time.
+    virtual bool startReadBack() { return false; }
+    virtual bool collectReadBack(std::vector<std::uint32_t>& pixels) { return false; }
 
     virtual DeviceCounters counters() const { return {}; }
 };

@@ -47,6 +47,7 @@ GlDeviceBase::~GlDeviceBase() {
     glDeleteRenderbuffers(1, &colorBuffer);
     glDeleteRenderbuffers(1, &depthBuffer);
     glDeleteTextures(1, &whiteTexture);
+    glDeleteBuffers(1, &readBuffer);
     context.reset();
     currentContext = nullptr;
 }
@@ -519,12 +520,17 @@ bool GlDeviceBase::readBackBuffer(std::vector<std::uint32_t>& pixels) {
     pixels.resize(std::size_t{mode.width} * mode.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glReadPixels(0, 0, mode.width, mode.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    toArgb(pixels.data(), pixels);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlDeviceBase::toArgb(const std::uint32_t* rgba, std::vector<std::uint32_t>& pixels) const {
     // Bytes R, G, B, A to packed ARGB (bytes B, G, R, A).
     const std::uint32_t opaque = mode.format == Format::A8R8G8B8 ? 0 : 0xFF000000u;
-    for (std::uint32_t& p : pixels) {
-        p = (p & 0xFF00FF00u) | ((p & 0xFF) << 16) | ((p >> 16) & 0xFF) | opaque;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t p = rgba[i];
+        pixels[i] = (p & 0xFF00FF00u) | ((p & 0xFF) << 16) | ((p >> 16) & 0xFF) | opaque;
     }
-    return glGetError() == GL_NO_ERROR;
 }
 
 }  // namespace gfx

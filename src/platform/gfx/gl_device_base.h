@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/gl_resources.h"
@@ -38,6 +39,8 @@ class GlDeviceBase : public NullDevice {
     std::unique_ptr<Texture> createTexture(std::uint32_t width, std::uint32_t height,
                                            std::uint32_t levels, Format format) override;
     bool readBackBuffer(std::vector<std::uint32_t>& pixels) override;
+    bool startReadBack() override;
+    bool collectReadBack(std::vector<std::uint32_t>& pixels) override;
     DeviceCounters counters() const override { return counted; }
 
     // For the resources (gl_resources.cpp).
@@ -114,12 +117,18 @@ class GlDeviceBase : public NullDevice {
     void bindElementBuffer(unsigned name);
     void bindTextureUnit(int unit, unsigned name);
     void activateUnit(int unit);
+    // GL's RGBA bytes of the back buffer to packed ARGB.
+    void toArgb(const std::uint32_t* rgba, std::vector<std::uint32_t>& pixels) const;
 
     std::unique_ptr<GlContext> context;
     std::shared_ptr<GlLife> life;
     SharedSent shared;
     unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
     unsigned whiteTexture = 0;
+    // A started read back: the pixel buffer it copies into (or, on the web, the picture).
+    unsigned readBuffer = 0;
+    std::vector<std::uint32_t> heldFrame;
+    bool readPending = false;
     DeviceCounters counted;
 };
 
