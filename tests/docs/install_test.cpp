@@ -13,17 +13,13 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::readText;
 
 TEST(Install, ProgramsManPagesAndDocumentation) {
     const fs::path prefix =

@@ -11,26 +11,18 @@
 #include <string>
 
 #include "preview/key_time_edits.h"
+#include "support/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testing_support::readText;
 
 class KeyTimeEditsTest : public testing::Test {
   protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("nuppeliko-key-edits-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = testing_support::testFolder("nuppeliko-key-edits");
         script = (folder / "script.txt").string();
         std::ofstream(script, std::ios::binary) << original;
         ::chmod(script.c_str(), 0640);

@@ -23,38 +23,26 @@
 #include "resources/resource_cache.h"
 #include "scene/scene.h"
 #include "support/headless.h"
+#include "support/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testing_support::readText;
 
 // The bundled production in a folder of its own, which the test works in.
 class LiveReload : public testing::Test {
   protected:
     void SetUp() override {
         testing_support::startHeadlessPlatform();
-        folder = fs::temp_directory_path() /
-                 ("nuppeliko-preview-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::copy(fs::path(NUPPELIKO_SOURCE_DIR) / "production", folder,
-                 fs::copy_options::recursive);
-        previous = fs::current_path();
-        fs::current_path(folder);
+        copy = std::make_unique<testing_support::ProductionCopy>("nuppeliko-preview");
         clock = 1000.0;
         os::setClock(clock);
     }
     void TearDown() override {
         preview.reset();
-        fs::current_path(previous);
-        fs::remove_all(folder);
+        copy.reset();
     }
 
     void start(double at, bool noSound = true) {
@@ -99,7 +87,7 @@ class LiveReload : public testing::Test {
         return pixels;
     }
 
-    fs::path folder, previous;
+    std::unique_ptr<testing_support::ProductionCopy> copy;
     double clock = 0;
     std::unique_ptr<Preview> preview;
 };

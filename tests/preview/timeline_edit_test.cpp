@@ -19,30 +19,19 @@
 #include "preview/picture_area.h"
 #include "preview/preview.h"
 #include "support/headless.h"
+#include "support/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testing_support::readText;
 
 class TimelineEdit : public testing::Test {
   protected:
     void SetUp() override {
         testing_support::startHeadlessPlatform();
-        folder = fs::temp_directory_path() /
-                 ("nuppeliko-timeline-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::copy(fs::path(NUPPELIKO_SOURCE_DIR) / "production", folder,
-                 fs::copy_options::recursive);
-        previous = fs::current_path();
-        fs::current_path(folder);
+        copy = std::make_unique<testing_support::ProductionCopy>("nuppeliko-timeline");
         os::setClock(clock);
         PreviewOptions options;
         options.hasAt = true;
@@ -56,8 +45,7 @@ class TimelineEdit : public testing::Test {
     }
     void TearDown() override {
         preview.reset();
-        fs::current_path(previous);
-        fs::remove_all(folder);
+        copy.reset();
     }
 
     std::vector<std::uint32_t> picture() {
@@ -78,7 +66,7 @@ class TimelineEdit : public testing::Test {
         }
     }
 
-    fs::path folder, previous;
+    std::unique_ptr<testing_support::ProductionCopy> copy;
     double clock = 1000.0;
     std::unique_ptr<Preview> preview;
     std::string original;
