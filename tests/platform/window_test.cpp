@@ -73,4 +73,16 @@ TEST(WindowMessages, MessagesToADestroyedWindowAreDropped) {
     EXPECT_TRUE(os::unregisterClass("TESTCLASS2"));
 }
 
+// The pointer's place travels in lParam as the old system packed it, negative places too (a drag
+// that leaves the window to the left or above).
+TEST(WindowMessages, PointerPlacesSurviveTheirPacking) {
+    const int places[][2] = {{0, 0}, {639, 651}, {-5, 3}, {3, -7}, {32767, -32768}};
+    for (const auto& [x, y] : places) {
+        const std::intptr_t packed = os::pointerAt(x, y);
+        EXPECT_EQ(os::pointerX(packed), x) << x << ", " << y;
+        EXPECT_EQ(os::pointerY(packed), y) << x << ", " << y;
+    }
+    EXPECT_EQ(os::pointerAt(0x12, 0x34), 0x340012);
+}
+
 }  // namespace

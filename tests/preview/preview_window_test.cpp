@@ -12,6 +12,10 @@
 
 #include "platform/gfx/image_file.h"
 #include "preview/picture_area.h"
+#include "preview/preview.h"
+#include "preview/timeline_model.h"
+#include "preview/timeline_strip.h"
+#include "script/script.h"
 #include "support/process.h"
 #include "support/xvfb.h"
 
@@ -287,6 +291,70 @@ TEST(PreviewWindow, AKeyMovedOnTheTimelineRewritesItsLineAndThePictureFollows) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("preview: line 31 moved to 4.320 s"), std::string::npos)
         << result.out;
+}
+
+// A tick dragged with the pointer in the real window: its line is rewritten where it is dropped.
+TEST(PreviewWindow, ATickDraggedWithThePointerRewritesItsLine) {
+    XvfbSession x;
+    ASSERT_TRUE(x.ok());
+    const fs::path production =
+        fs::temp_directory_path() / ("nuppeliko-preview-drag-" + std::to_string(::getpid()));
+    fs::remove_all(production);
+    fs::copy(fs::path(NUPPELIKO_SOURCE_DIR) / "production", production,
+             fs::copy_options::recursive);
+    const std::string original = testing_support::readWhole((production / "script.txt").string());
+    // Where the preview lays the strip out: below the 480 rows of the picture and the status
+    // line, across the mode's 640 columns.
+    Script script;
+    ProductionDescription description;
+    ASSERT_TRUE(script.read((production / "script.txt").string()) && script.run(description));
+    const TimelineModel model = buildTimelineModel(description, lastMoment(description));
+    TimelineStrip strip;
+    strip.layout(640, 480 + kStatusLineHeight, model);
+    const TimelineTick* tick = model.tickOfLine(32);  // "9 4 anim"
+    ASSERT_NE(tick, nullptr);
+    const int y =
+        480 + kStatusLineHeight + kTimelineRulerHeight + 3 * (kTimelineRowsHeight / 6) + 5;
+    ASSERT_EQ(strip.tickAt(model, strip.xOf(9.0), y), tick) << "the layout this test expects";
+
+    ProcessOptions options;
+    options.environment = {x.environment(), "SDL_AUDIODRIVER=dummy"};
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+        options.environment.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+    }
+    BackgroundProcess preview({testing_support::programPath("nuppeliko-preview"), "--no-sound",
+                               "--at", "3.5", production.string()},
+                              options);
+    const std::string window = x.waitForWindow("Quillotra KAPLO", preview);
+    ASSERT_FALSE(window.empty()) << "no preview window appeared";
+    const std::string path =
+        ::testing::TempDir() + "preview-drag-" + std::to_string(::getpid()) + ".png";
+    x.typeInto(window, {"space"}, preview);
+    ASSERT_TRUE(
+        testing_support::waitUntil([&] { return statusBandLit(x, window, path); }, &preview));
+    auto at = [&](int px) {
+        return std::vector<std::string>{std::to_string(px), std::to_string(y)};
+    };
+    auto pointer = [&](const std::vector<std::string>& args) { x.xdotool(args); };
+    const auto from = at(strip.xOf(9.0)), to = at(strip.xOf(12.0));
+    pointer({"mousemove", "--window", window, from[0], from[1]});
+    pointer({"mousedown", "1"});
+    pointer({"mousemove", "--window", window, to[0], to[1]});
+    pointer({"mouseup", "1"});
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] {
+            const std::string now =
+                testing_support::readWhole((production / "script.txt").string());
+            return now != original && now.find("\n9 4 anim") == std::string::npos &&
+                   now.find(" 4 anim ( tcb 0 0 0 position 320 90 )\n11 4") != std::string::npos;
+        },
+        &preview))
+        << "script.txt was not rewritten by the drag";
+    fs::remove(path);
+    const auto result = x.typeUntilEnd(window, "Escape", preview);
+    fs::remove_all(production);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("preview: line 32 moved to "), std::string::npos) << result.out;
 }
 
 TEST(PreviewCommandLine, HelpNamesEveryKeyAndBadUsageIsRefused) {

@@ -148,6 +148,28 @@ TEST_F(TimelineEdit, ADraggedTickIsWrittenWhereItIsDroppedSnappedToARow) {
     EXPECT_NEAR(preview->transport->time, 20.0, 0.1);
 }
 
+// The window's pointer messages are the drag: pressed on the tick, moved, released further on.
+TEST_F(TimelineEdit, ThePointersMessagesDragATick) {
+    const TimelineStrip& strip = preview->timeline.layoutOf();
+    const int y = pictureHeight(preview->live.demo()) + kStatusLineHeight + kTimelineRulerHeight +
+                  3 * (kTimelineRowsHeight / 6) + 5;
+    auto send = [&](unsigned id, int x) {
+        os::Message message;
+        message.id = id;
+        message.lParam = os::pointerAt(x, y);
+        preview->takeMessage(message);
+    };
+    send(os::kMessagePointerMove, strip.xOf(9.0) + 1);
+    send(os::kMessagePointerDown, strip.xOf(9.0) + 1);
+    EXPECT_EQ(preview->timeline.selectedLine, 32);  // "9 4 anim"
+    send(os::kMessagePointerMove, strip.xOf(10.0));
+    send(os::kMessagePointerUp, strip.xOf(10.0));
+    const std::string now = readText("script.txt");
+    EXPECT_NE(now, original);
+    EXPECT_EQ(now.find("\n9 4 anim"), std::string::npos) << "the key's time was rewritten";
+    EXPECT_NE(now.find(" 4 anim ( tcb 0 0 0 position 320 90 )\n11 4"), std::string::npos) << now;
+}
+
 TEST_F(TimelineEdit, ASaveFromOutsideWinsOverADragAndBadLinesAreSaid) {
     const TimelineStrip& strip = preview->timeline.layoutOf();
     const int y = pictureHeight(preview->live.demo()) + kStatusLineHeight + kTimelineRulerHeight +

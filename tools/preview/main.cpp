@@ -23,9 +23,7 @@ int run(const PreviewOptions& options) {
     os::Message message;
     for (;;) {
         if (os::peekMessage(message)) {
-            if (message.id == os::kMessageKeyDown) {
-                preview.takeKey(static_cast<unsigned>(message.wParam));
-            }
+            preview.takeMessage(message);
             os::dispatchMessage(message);  // Escape and closing the window quit
             if (message.id == os::kMessageQuit) {
                 return 0;

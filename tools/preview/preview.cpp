@@ -119,6 +119,26 @@ void Preview::pointerUp(int x, int y) {
     takeTimelineKey();
 }
 
+void Preview::takeMessage(const os::Message& message) {
+    const int x = os::pointerX(message.lParam), y = os::pointerY(message.lParam);
+    switch (message.id) {
+        case os::kMessageKeyDown:
+            takeKey(static_cast<unsigned>(message.wParam));
+            break;
+        case os::kMessagePointerDown:
+            pointerDown(x, y);
+            break;
+        case os::kMessagePointerMove:
+            pointerMove(x, y);
+            break;
+        case os::kMessagePointerUp:
+            pointerUp(x, y);
+            break;
+        default:
+            break;
+    }
+}
+
 void Preview::takeKey(unsigned key) {
     Transport& t = *transport;
     if (timeline.takeKey(key, t)) {

@@ -13,6 +13,7 @@
 
 #include "live_production.h"
 #include "platform/os/folder_watch.h"
+#include "platform/os/window.h"
 #include "preview_options.h"
 #include "timeline_view.h"
 #include "transport.h"
@@ -34,6 +35,8 @@ class Preview {
     void pointerDown(int x, int y);
     void pointerMove(int x, int y);
     void pointerUp(int x, int y);
+    // A message of the window: keys and the pointer go to the calls above.
+    void takeMessage(const os::Message& message);
     // One frame: the clock moves the time, changed files are built again, the picture of the
     // time is drawn with the status line and any messages.
     void step();

@@ -38,6 +38,7 @@ const char* const kPreviewUsage =
     "                  is rewritten in script.txt and shown at once\n"
     "  G               step by frames, rows or beats (rows and beats with a grid; also , .)\n"
     "  Z, Y            undo, redo a move of a key\n"
+    "  the mouse       on the timeline: click to go to a time, drag a key to move it\n"
     "  Escape          quit\n"
     "The music follows every move. At the end the picture stays; Space plays from the start.\n"
     "Exit status: 0 after Escape or closing the window, 1 when no window could be made,\n"

@@ -107,6 +107,17 @@ void translateEvent(const SDL_Event& event) {
         if (Window* w = fromSdlId(event.key.windowID)) {
             postMessage(w, kMessageKeyDown, virtualKey(event.key.keysym.sym), 0);
         }
+    } else if (event.type == SDL_MOUSEMOTION) {
+        if (Window* w = fromSdlId(event.motion.windowID)) {
+            postMessage(w, kMessagePointerMove, 0, pointerAt(event.motion.x, event.motion.y));
+        }
+    } else if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+               event.button.button == SDL_BUTTON_LEFT) {
+        if (Window* w = fromSdlId(event.button.windowID)) {
+            const unsigned id =
+                event.type == SDL_MOUSEBUTTONDOWN ? kMessagePointerDown : kMessagePointerUp;
+            postMessage(w, id, 0, pointerAt(event.button.x, event.button.y));
+        }
     } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
         if (Window* w = fromSdlId(event.window.windowID)) {
             postMessage(w, kMessageClose, 0, 0);

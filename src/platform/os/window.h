@@ -19,6 +19,23 @@ constexpr unsigned kMessageDestroy = 0x0002;
 constexpr unsigned kMessageClose = 0x0010;
 constexpr unsigned kMessageQuit = 0x0012;
 constexpr unsigned kMessageKeyDown = 0x0100;
+// The pointer over a window's client area, moving and with the left button pressed and
+// released: lParam holds the client x in its low 16 bits and y in the next 16, each signed
+// (pointerX, pointerY).
+constexpr unsigned kMessagePointerMove = 0x0200;
+constexpr unsigned kMessagePointerDown = 0x0201;
+constexpr unsigned kMessagePointerUp = 0x0202;
+
+constexpr std::intptr_t pointerAt(int x, int y) {
+    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y) & 0xFFFFu) << 16 |
+                                      (static_cast<std::uint32_t>(x) & 0xFFFFu));
+}
+constexpr int pointerX(std::intptr_t lParam) {
+    return static_cast<std::int16_t>(static_cast<std::uint32_t>(lParam) & 0xFFFFu);
+}
+constexpr int pointerY(std::intptr_t lParam) {
+    return static_cast<std::int16_t>((static_cast<std::uint32_t>(lParam) >> 16) & 0xFFFFu);
+}
 
 // Virtual key codes carried by kMessageKeyDown in `wParam`.
 constexpr unsigned kKeyBackspace = 0x08;
