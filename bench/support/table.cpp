@@ -124,10 +124,10 @@ std::string target(const benchmark::BenchmarkReporter::Run& peer, double ratio, 
     return text;
 }
 
-// Ours against the peer's count of faces or nodes: what the peer read must all be there.
+// Ours against the peer's count of faces, nodes or triangles: what the peer read must all be there.
 std::string check(const benchmark::BenchmarkReporter::Run& ours,
                   const benchmark::BenchmarkReporter::Run& peer) {
-    for (const char* key : {"faces", "nodes"}) {
+    for (const char* key : {"faces", "nodes", "triangles"}) {
         const double mine = counter(ours, key, -1);
         const double theirs = counter(peer, key, -1);
         if (mine >= 0 && theirs >= 0) {

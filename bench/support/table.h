@@ -9,7 +9,7 @@
 //   neither                   the figure is the time per iteration
 //   counter "at_least" = x    target: ours at least x times the peer's speed
 //   counter "at_most" = x     target: ours at most x times slower than the reference
-//   counter "faces", "nodes"  ours against the peer's count; fewer is flagged as missing
+//   counter "faces", "nodes", "triangles"  ours against the peer's count; fewer is missing
 //   counter "allocations"     shown for a run without a peer
 //   counter "peak_bytes"      the figure is that peak of memory (beside "texture_bytes", the
 //                             size of what was made)
