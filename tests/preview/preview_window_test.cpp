@@ -101,14 +101,18 @@ bool statusBandLit(const XvfbSession& x, const std::string& window, const std::s
     return false;
 }
 
-TEST(PreviewWindow, TheKeysMoveTheTimeAndF1HidesTheStatusLine) {
-    XvfbSession x;
-    ASSERT_TRUE(x.ok());
+// A copy of the bundled production in the temporary folder, under `name` and the process id.
+fs::path copyOfTheProduction(const std::string& name) {
     const fs::path production =
-        fs::temp_directory_path() / ("nuppeliko-preview-window-" + std::to_string(::getpid()));
+        fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
     fs::remove_all(production);
     fs::copy(fs::path(NUPPELIKO_SOURCE_DIR) / "production", production,
              fs::copy_options::recursive);
+    return production;
+}
+
+// The preview's surroundings on the test's display, without a sound device.
+ProcessOptions previewOptions(const XvfbSession& x) {
     ProcessOptions options;
     options.environment = {x.environment(), "SDL_AUDIODRIVER=dummy"};
     // Under the address sanitizer: at exit, SDL has unloaded X libraries that the player keeps
@@ -117,6 +121,14 @@ TEST(PreviewWindow, TheKeysMoveTheTimeAndF1HidesTheStatusLine) {
     if (const char* asan = std::getenv("ASAN_OPTIONS")) {
         options.environment.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
     }
+    return options;
+}
+
+TEST(PreviewWindow, TheKeysMoveTheTimeAndF1HidesTheStatusLine) {
+    XvfbSession x;
+    ASSERT_TRUE(x.ok());
+    const fs::path production = copyOfTheProduction("nuppeliko-preview-window");
+    const ProcessOptions options = previewOptions(x);
     BackgroundProcess preview(
         {testing_support::programPath("nuppeliko-preview"), "--at", "4", production.string()},
         options);
@@ -169,11 +181,7 @@ TEST(PreviewWindow, TheStatusLineHasABandOfItsOwnBelowThePicture) {
     fs::create_directories(production / "tavara");
     std::ofstream(production / "script.txt") << "@defaultmode ( width 640 height 480 )\n"
                                                 "@bgcolor ( color 255 0 0 )\n@end ( time 60 )\n";
-    ProcessOptions options;
-    options.environment = {x.environment(), "SDL_AUDIODRIVER=dummy"};
-    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
-        options.environment.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
-    }
+    const ProcessOptions options = previewOptions(x);
     BackgroundProcess preview(
         {testing_support::programPath("nuppeliko-preview"), "--no-sound", production.string()},
         options);
@@ -221,17 +229,9 @@ TEST(PreviewWindow, TheStatusLineHasABandOfItsOwnBelowThePicture) {
 TEST(PreviewWindow, AKeyMovedOnTheTimelineRewritesItsLineAndThePictureFollows) {
     XvfbSession x;
     ASSERT_TRUE(x.ok());
-    const fs::path production =
-        fs::temp_directory_path() / ("nuppeliko-preview-move-" + std::to_string(::getpid()));
-    fs::remove_all(production);
-    fs::copy(fs::path(NUPPELIKO_SOURCE_DIR) / "production", production,
-             fs::copy_options::recursive);
+    const fs::path production = copyOfTheProduction("nuppeliko-preview-move");
     const std::string original = testing_support::readWhole((production / "script.txt").string());
-    ProcessOptions options;
-    options.environment = {x.environment(), "SDL_AUDIODRIVER=dummy"};
-    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
-        options.environment.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
-    }
+    const ProcessOptions options = previewOptions(x);
     BackgroundProcess preview({testing_support::programPath("nuppeliko-preview"), "--no-sound",
                                "--at", "3.5", production.string()},
                               options);
@@ -297,11 +297,7 @@ TEST(PreviewWindow, AKeyMovedOnTheTimelineRewritesItsLineAndThePictureFollows) {
 TEST(PreviewWindow, ATickDraggedWithThePointerRewritesItsLine) {
     XvfbSession x;
     ASSERT_TRUE(x.ok());
-    const fs::path production =
-        fs::temp_directory_path() / ("nuppeliko-preview-drag-" + std::to_string(::getpid()));
-    fs::remove_all(production);
-    fs::copy(fs::path(NUPPELIKO_SOURCE_DIR) / "production", production,
-             fs::copy_options::recursive);
+    const fs::path production = copyOfTheProduction("nuppeliko-preview-drag");
     const std::string original = testing_support::readWhole((production / "script.txt").string());
     // Where the preview lays the strip out: below the 480 rows of the picture and the status
     // line, across the mode's 640 columns.
@@ -317,11 +313,7 @@ TEST(PreviewWindow, ATickDraggedWithThePointerRewritesItsLine) {
         480 + kStatusLineHeight + kTimelineRulerHeight + 3 * (kTimelineRowsHeight / 6) + 5;
     ASSERT_EQ(strip.tickAt(model, strip.xOf(9.0), y), tick) << "the layout this test expects";
 
-    ProcessOptions options;
-    options.environment = {x.environment(), "SDL_AUDIODRIVER=dummy"};
-    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
-        options.environment.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
-    }
+    const ProcessOptions options = previewOptions(x);
     BackgroundProcess preview({testing_support::programPath("nuppeliko-preview"), "--no-sound",
                                "--at", "3.5", production.string()},
                               options);
