@@ -53,47 +53,40 @@ std::uint64_t elementSize(const GltfAccessor& a) {
     return columnStride(a) * a.columns;
 }
 
-template <typename T>
-T load(const std::uint8_t* at) {
-    T value;
-    std::memcpy(&value, at, sizeof(T));
-    return value;
-}
-
 // One component as a float: normalized integers to [0, 1] or [-1, 1].
 float componentFloat(const std::uint8_t* at, std::uint32_t type, bool normalized) {
     switch (type) {
         case 5120: {
-            const float v = load<std::int8_t>(at);
+            const float v = loadStored<std::int8_t>(at);
             return normalized ? std::fmax(v / 127.0f, -1.0f) : v;
         }
         case 5121: {
-            const float v = load<std::uint8_t>(at);
+            const float v = loadStored<std::uint8_t>(at);
             return normalized ? v / 255.0f : v;
         }
         case 5122: {
-            const float v = load<std::int16_t>(at);
+            const float v = loadStored<std::int16_t>(at);
             return normalized ? std::fmax(v / 32767.0f, -1.0f) : v;
         }
         case 5123: {
-            const float v = load<std::uint16_t>(at);
+            const float v = loadStored<std::uint16_t>(at);
             return normalized ? v / 65535.0f : v;
         }
         case 5125:
-            return static_cast<float>(load<std::uint32_t>(at));
+            return static_cast<float>(loadStored<std::uint32_t>(at));
         default:
-            return load<float>(at);
+            return loadStored<float>(at);
     }
 }
 
 std::uint32_t componentUnsigned(const std::uint8_t* at, std::uint32_t type) {
     switch (type) {
         case 5121:
-            return load<std::uint8_t>(at);
+            return loadStored<std::uint8_t>(at);
         case 5123:
-            return load<std::uint16_t>(at);
+            return loadStored<std::uint16_t>(at);
         case 5125:
-            return load<std::uint32_t>(at);
+            return loadStored<std::uint32_t>(at);
         default:
             return 0;
     }
@@ -132,7 +125,7 @@ void gather(const std::uint8_t* base, std::uint64_t stride, std::uint32_t count,
                     break;
                 case 5123:
                     for (std::uint32_t e = 0; e < count; ++e) {
-                        out[outStride * e] = load<std::uint16_t>(base + stride * e);
+                        out[outStride * e] = loadStored<std::uint16_t>(base + stride * e);
                     }
                     return;
                 case 5121:
@@ -264,11 +257,9 @@ bool GltfReader::readAccessor(std::int32_t index, Out* out, std::uint64_t outStr
     setContext("accessor", static_cast<size_t>(index));
     const GltfAccessor& a = accessors[static_cast<size_t>(index)];
     if (a.view >= 0) {
-        const GltfBufferView& view = views[static_cast<size_t>(a.view)];
-        const auto* base = reinterpret_cast<const std::uint8_t*>(buffers[view.buffer].data()) +
-                           view.offset + a.offset;
-        gather(base, view.stride ? view.stride : elementSize(a), a.count, a, convert, out,
-               outStride);
+        std::uint64_t stride = 0;
+        const std::uint8_t* base = viewElements(a, stride);
+        gather(base, stride, a.count, a, convert, out, outStride);
     } else {
         for (std::uint64_t e = 0; e < a.count; ++e) {
             std::fill_n(out + outStride * e, a.components(), Out{});
@@ -353,15 +344,16 @@ bool GltfReader::readAccessor(std::int32_t index, Out* out, std::uint64_t outStr
     return true;
 }
 
-const std::uint8_t* GltfReader::storedElements(std::int32_t index, std::uint64_t& stride) const {
-    const GltfAccessor& a = accessor(index);
-    if (a.view < 0 || a.sparse) {
-        return nullptr;
-    }
+const std::uint8_t* GltfReader::viewElements(const GltfAccessor& a, std::uint64_t& stride) const {
     const GltfBufferView& view = views[static_cast<size_t>(a.view)];
     stride = view.stride ? view.stride : elementSize(a);
     return reinterpret_cast<const std::uint8_t*>(buffers[view.buffer].data()) + view.offset +
            a.offset;
+}
+
+const std::uint8_t* GltfReader::storedElements(std::int32_t index, std::uint64_t& stride) const {
+    const GltfAccessor& a = accessor(index);
+    return a.view < 0 || a.sparse ? nullptr : viewElements(a, stride);
 }
 
 bool GltfReader::spendOn(std::int32_t index, std::uint64_t values) {

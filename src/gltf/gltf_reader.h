@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,8 @@ class GltfReader {
     bool checkAsset();
     template <typename Out, typename Convert>
     bool readAccessor(std::int32_t index, Out* out, std::uint64_t outStride, Convert convert);
+    // The first element of an accessor with a buffer view, and the stride between elements.
+    const std::uint8_t* viewElements(const GltfAccessor& a, std::uint64_t& stride) const;
 
     const char* contextKind = nullptr;
     size_t contextIndex = 0;
@@ -134,6 +137,15 @@ bool readSkins(GltfReader& reader);
 bool readAnimations(GltfReader& reader);
 bool readScenes(GltfReader& reader);
 bool loadImages(GltfReader& reader);
+
+// A value as a buffer stores it (little-endian, as glTF's buffers and this machine are), at any
+// alignment.
+template <typename T>
+T loadStored(const std::uint8_t* at) {
+    T value;
+    std::memcpy(&value, at, sizeof(T));
+    return value;
+}
 
 // Whether no value is NaN or infinite, without a branch a value: key and vertex data run to
 // megabytes.

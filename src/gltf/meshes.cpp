@@ -115,13 +115,6 @@ Vector3 vectorAt(const std::vector<float>& values, std::uint32_t i) {
     return toEngine(values[i * 3], values[i * 3 + 1], values[i * 3 + 2]);
 }
 
-template <typename T>
-T loadAt(const std::uint8_t* at) {
-    T value;
-    std::memcpy(&value, at, sizeof(T));
-    return value;
-}
-
 // A float attribute's elements as stored; false when they need decoding (integers, sparse
 // values, no buffer view). An absent attribute (-1) leaves `at` null.
 struct StoredFloats {
@@ -153,12 +146,14 @@ bool readVertices(GltfReader& reader, const Attributes& in, std::vector<GltfVert
             const std::uint8_t* p = position.at + position.stride * i;
             const std::uint8_t* m = normal.at + normal.stride * i;
             GltfVertex& vertex = vertices[i];
-            vertex.position = {loadAt<float>(p), loadAt<float>(p + 4), -loadAt<float>(p + 8)};
-            vertex.normal = {loadAt<float>(m), loadAt<float>(m + 4), -loadAt<float>(m + 8)};
+            vertex.position = {loadStored<float>(p), loadStored<float>(p + 4),
+                               -loadStored<float>(p + 8)};
+            vertex.normal = {loadStored<float>(m), loadStored<float>(m + 4),
+                             -loadStored<float>(m + 8)};
             if (uv.at) {
                 const std::uint8_t* t = uv.at + uv.stride * i;
-                vertex.u = loadAt<float>(t);
-                vertex.v = loadAt<float>(t + 4);
+                vertex.u = loadStored<float>(t);
+                vertex.v = loadStored<float>(t + 4);
             }
             const Vector3 q = vertex.position;
             finite &= std::isfinite(q.x);
@@ -263,16 +258,16 @@ std::uint32_t rewoundList(const std::uint8_t* at, std::uint64_t stride, std::uin
     std::uint32_t most = 0;
     const std::uint32_t whole = count / 3 * 3;
     for (std::uint32_t i = 0; i < whole; i += 3) {
-        const std::uint32_t a = loadAt<T>(at + stride * i);
-        const std::uint32_t b = loadAt<T>(at + stride * (i + 1));
-        const std::uint32_t c = loadAt<T>(at + stride * (i + 2));
+        const std::uint32_t a = loadStored<T>(at + stride * i);
+        const std::uint32_t b = loadStored<T>(at + stride * (i + 1));
+        const std::uint32_t c = loadStored<T>(at + stride * (i + 2));
         corners[i] = a;
         corners[i + 1] = c;
         corners[i + 2] = b;
         most = std::max(most, std::max(a, std::max(b, c)));
     }
     for (std::uint32_t i = whole; i < count; ++i) {
-        most = std::max(most, std::uint32_t{loadAt<T>(at + stride * i)});
+        most = std::max(most, std::uint32_t{loadStored<T>(at + stride * i)});
     }
     return most;
 }

@@ -308,7 +308,12 @@ void GltfScene::drawBatch(gfx::Device& device, const GltfBatch& batch) {
                                     toValue(gfx::TextureArg::Current));
         bindStage(device, textures, 1, material.emissive);
     } else {
-        turnStageOff(device, textures, 1);
+        // Off is enough between batches; render() puts the rest of the stage back at the end.
+        device.setTextureStageState(1, TextureStageState::ColorOp,
+                                    toValue(gfx::TextureOp::Disable));
+        device.setTextureStageState(1, TextureStageState::AlphaOp,
+                                    toValue(gfx::TextureOp::Disable));
+        bindTexture(textures, 1, nullptr);
     }
 
     const gfx::Matrix& m = world[toIndex(batch.node)];
