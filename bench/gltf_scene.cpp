@@ -15,16 +15,10 @@
 #include "resources/resource_cache.h"
 #include "scene/scene.h"
 #include "support/allocations.h"
+#include "support/null_scene.h"
 #include "support/platform.h"
 
 namespace {
-
-gfx::DisplayMode benchMode() {
-    gfx::DisplayMode mode;
-    mode.width = 640;
-    mode.height = 480;
-    return mode;
-}
 
 // A strip of `segments` quads up the y axis, each row of vertices held by the joint at its
 // height and the one below, with one morph target that widens it.
@@ -120,7 +114,7 @@ void frames(benchmark::State& state, Scene& scene, gfx::NullDevice& device) {
 }
 
 void crowd(benchmark::State& state) {
-    gfx::NullDevice device(benchMode());
+    gfx::NullDevice device(bench::benchMode());
     Scene scene;
     buildCrowd(scene.gltf.content, static_cast<int>(state.range(0)), 20);
     scene.useGltf(nullptr);
@@ -138,7 +132,7 @@ void corpusFile(benchmark::State& state, const char* file) {
         state.SkipWithError("no corpus beside the clone");
         return;
     }
-    gfx::NullDevice device(benchMode());
+    gfx::NullDevice device(bench::benchMode());
     ResourceCache textures;
     textures.setDevice(&device);
     Scene scene;

@@ -4,16 +4,12 @@
 
 namespace bench {
 
-namespace {
-
 gfx::DisplayMode benchMode() {
     gfx::DisplayMode mode;
     mode.width = 640;
     mode.height = 480;
     return mode;
 }
-
-}  // namespace
 
 NullDeviceScene::NullDeviceScene(const std::string& path, const std::string& textureFolder)
     : device(benchMode()) {

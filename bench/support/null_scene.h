@@ -14,6 +14,9 @@
 
 namespace bench {
 
+// The benchmarks' 640 × 480 mode.
+gfx::DisplayMode benchMode();
+
 struct NullDeviceScene {
     NullDeviceScene(const std::string& path, const std::string& textureFolder);
 
